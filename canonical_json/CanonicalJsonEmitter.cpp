@@ -1,0 +1,315 @@
+//===- canonical_json/CanonicalJsonEmitter.cpp - Canonical JSON -----------===//
+
+#include "canonical_json/CanonicalJsonEmitter.h"
+
+#include "canonical_json/BindingError.h"
+#include "canonical_json/CanonicalNumber.h"
+#include "canonical_json/CanonicalString.h"
+
+#include "llvm/ADT/STLExtras.h"
+#include "llvm/ADT/ScopeExit.h"
+#include "llvm/ADT/SmallString.h"
+#include "llvm/ADT/SmallVector.h"
+#include "llvm/ADT/bit.h"
+#include "llvm/Support/raw_ostream.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace llvm;
+using namespace qxlower;
+
+namespace {
+
+/// Per-thread fault injection: fail every call after a successful
+/// measurement. Nothing in the library sets it.
+thread_local bool injectCanonicalEmissionFailure = false;
+
+/// One value waiting on the measuring pass's work stack.
+struct MeasureWorkItem {
+  const json::Value *value;
+  uint64_t depth;
+};
+
+/// The measuring pass: enforces the limits, validates every string and
+/// number and sums the exact length of the canonical text, walking the tree
+/// with its own stack.
+class CanonicalJsonMeasurer {
+public:
+  CanonicalJsonMeasurer(const CanonicalJsonLimits &Limits,
+                        const json::Value &Root)
+      : limits(Limits) {
+    workStack.push_back({&Root, 1});
+  }
+
+  /// Measures everything on the work stack; stops at the first fault.
+  Error run();
+
+  /// The length of the canonical text, once run has succeeded.
+  uint64_t measuredBytes() const { return outputBytes; }
+
+private:
+  Error chargeOutputBytes(uint64_t Count);
+  Error measureNumber(const json::Value &Number);
+  Error measureArray(const json::Array &Array, uint64_t Depth);
+  Error measureObject(const json::Object &Object, uint64_t Depth);
+  /// The string limits, then measureString: the steps for a string value
+  /// and for a member name alike.
+  Error measureStringWithinLimits(StringRef Text);
+  Error measureString(StringRef Text);
+
+  const CanonicalJsonLimits &limits;
+  SmallVector<MeasureWorkItem, 64> workStack;
+  uint64_t visitedValues = 0;
+  uint64_t totalStringBytes = 0;
+  uint64_t outputBytes = 0;
+};
+
+} // namespace
+
+Error CanonicalJsonMeasurer::run() {
+  while (!workStack.empty()) {
+    MeasureWorkItem Item = workStack.pop_back_val();
+    if (Item.depth > limits.maxDepth)
+      return makeBindingError("maximum depth exceeded");
+    if (++visitedValues > limits.maxStructuralWork)
+      return makeBindingError("structural work limit exceeded");
+
+    const json::Value &Value = *Item.value;
+    Error Err = Error::success();
+    switch (Value.kind()) {
+    case json::Value::Null:
+      Err = chargeOutputBytes(4);
+      break;
+    case json::Value::Boolean:
+      Err = chargeOutputBytes(*Value.getAsBoolean() ? 4 : 5);
+      break;
+    case json::Value::String:
+      Err = measureStringWithinLimits(*Value.getAsString());
+      break;
+    case json::Value::Array:
+      Err = measureArray(*Value.getAsArray(), Item.depth);
+      break;
+    case json::Value::Object:
+      Err = measureObject(*Value.getAsObject(), Item.depth);
+      break;
+    default:
+      Err = measureNumber(Value);
+      break;
+    }
+    if (Err)
+      return Err;
+  }
+  return Error::success();
+}
+
+Error CanonicalJsonMeasurer::chargeOutputBytes(uint64_t Count) {
+  if (Count > limits.maxOutputBytes - outputBytes)
+    return makeBindingError("canonical output byte limit exceeded");
+  outputBytes += Count;
+  return Error::success();
+}
+
+Error CanonicalJsonMeasurer::measureNumber(const json::Value &Number) {
+  // Integers are read as their nearest binary64 value, ties to even.
+  auto Binary64 = Number.getAsNumber();
+  if (!Binary64)
+    return makeBindingError("constructed number is not canonical I-JSON");
+  constexpr uint64_t SignBit = uint64_t(1) << 63;
+  constexpr uint64_t LargestFinite = 0x7FEFFFFFFFFFFFFF;
+  uint64_t Bits = bit_cast<uint64_t>(*Binary64);
+  if ((Bits & ~SignBit) > LargestFinite || Bits == SignBit)
+    return makeBindingError("constructed number is not canonical I-JSON");
+
+  SmallString<32> Text;
+  if (Error Err = appendCanonicalNumber(*Binary64, Text))
+    return Err;
+  return chargeOutputBytes(Text.size());
+}
+
+Error CanonicalJsonMeasurer::measureArray(const json::Array &Array,
+                                          uint64_t Depth) {
+  uint64_t Count = Array.size();
+  if (Count > limits.maxArrayElements)
+    return makeBindingError("array element limit exceeded");
+  if (Error Err = chargeOutputBytes(2))
+    return Err;
+  if (Count != 0)
+    if (Error Err = chargeOutputBytes(Count - 1))
+      return Err;
+  // Pushed first to last, so the last element is visited first.
+  for (const json::Value &Element : Array)
+    workStack.push_back({&Element, Depth + 1});
+  return Error::success();
+}
+
+Error CanonicalJsonMeasurer::measureObject(const json::Object &Object,
+                                           uint64_t Depth) {
+  uint64_t Count = Object.size();
+  if (Count > limits.maxObjectMembers)
+    return makeBindingError("object member limit exceeded");
+  if (Error Err = chargeOutputBytes(2))
+    return Err;
+  if (Count != 0) {
+    if (Error Err = chargeOutputBytes(Count - 1)) // commas
+      return Err;
+    if (Error Err = chargeOutputBytes(Count)) // colons
+      return Err;
+  }
+  // All names are measured now, before any member value is visited.
+  for (const auto &Member : Object) {
+    if (Error Err = measureStringWithinLimits(Member.first))
+      return Err;
+    workStack.push_back({&Member.second, Depth + 1});
+  }
+  return Error::success();
+}
+
+Error CanonicalJsonMeasurer::measureStringWithinLimits(StringRef Text) {
+  uint64_t Length = Text.size();
+  if (Length > limits.maxStringBytes)
+    return makeBindingError("string byte limit exceeded");
+  if (Length > limits.maxTotalStringBytes - totalStringBytes)
+    return makeBindingError("total string byte limit exceeded");
+  totalStringBytes += Length;
+  return measureString(Text);
+}
+
+Error CanonicalJsonMeasurer::measureString(StringRef Text) {
+  Expected<uint64_t> Length = canonicalStringLength(Text);
+  if (!Length)
+    return Length.takeError();
+  return chargeOutputBytes(*Length);
+}
+
+namespace {
+
+/// One object member on its way to the output, with its sort key.
+struct CanonicalMember {
+  StringRef name;
+  const json::Value *value;
+  Utf16Units nameUtf16;
+};
+
+/// The emitting pass: writes the canonical text of a measured tree.
+///
+/// The member records of the objects being written share one stack: an
+/// object pushes its records, sorts them in place, writes them and pops them,
+/// so nested objects allocate nothing once the stack has grown.
+class CanonicalJsonWriter {
+public:
+  explicit CanonicalJsonWriter(raw_ostream &OS) : OS(OS) {}
+
+  /// Writes \p Value and, recursively, its children.
+  Error emitCanonicalJson(const json::Value &Value);
+
+private:
+  Error emitNumber(const json::Value &Number);
+  Error emitArray(const json::Array &Array);
+  Error emitObject(const json::Object &Object);
+
+  raw_ostream &OS;
+  SmallVector<CanonicalMember, 16> memberStack;
+};
+
+} // namespace
+
+Error CanonicalJsonWriter::emitCanonicalJson(const json::Value &Value) {
+  switch (Value.kind()) {
+  case json::Value::Null:
+    OS << "null";
+    return Error::success();
+  case json::Value::Boolean:
+    OS << (*Value.getAsBoolean() ? "true" : "false");
+    return Error::success();
+  case json::Value::Number:
+    return emitNumber(Value);
+  case json::Value::String:
+    return writeCanonicalString(*Value.getAsString(), OS);
+  case json::Value::Array:
+    return emitArray(*Value.getAsArray());
+  case json::Value::Object:
+    return emitObject(*Value.getAsObject());
+  }
+  return makeBindingError("unsupported JSON value kind");
+}
+
+Error CanonicalJsonWriter::emitNumber(const json::Value &Number) {
+  auto Binary64 = Number.getAsNumber();
+  if (!Binary64)
+    return makeBindingError("unsupported JSON value kind");
+  if (*Binary64 == 0 && std::signbit(*Binary64))
+    return makeBindingError("negative zero cannot be canonicalized");
+  SmallString<32> Text;
+  if (Error Err = appendCanonicalNumber(*Binary64, Text))
+    return Err;
+  OS << Text;
+  return Error::success();
+}
+
+Error CanonicalJsonWriter::emitArray(const json::Array &Array) {
+  OS << '[';
+  bool First = true;
+  for (const json::Value &Element : Array) {
+    if (!First)
+      OS << ',';
+    First = false;
+    if (Error Err = emitCanonicalJson(Element))
+      return Err;
+  }
+  OS << ']';
+  return Error::success();
+}
+
+Error CanonicalJsonWriter::emitObject(const json::Object &Object) {
+  // Records are addressed by index: nested objects may grow the stack.
+  size_t Base = memberStack.size();
+  auto PopMembers = make_scope_exit([&] { memberStack.truncate(Base); });
+  for (const auto &Member : Object) {
+    Expected<Utf16Units> Units = decodeUtf8ToUtf16(Member.first);
+    if (!Units)
+      return Units.takeError();
+    memberStack.push_back({Member.first, &Member.second, std::move(*Units)});
+  }
+  // Names of one object are distinct, so the order is total.
+  std::sort(memberStack.begin() + Base, memberStack.end(),
+            [](const CanonicalMember &LHS, const CanonicalMember &RHS) {
+              return compareMemberNames(LHS.nameUtf16, RHS.nameUtf16);
+            });
+
+  OS << '{';
+  for (size_t Index = Base, End = memberStack.size(); Index != End; ++Index) {
+    if (Index != Base)
+      OS << ',';
+    if (Error Err = writeCanonicalString(memberStack[Index].name, OS))
+      return Err;
+    OS << ':';
+    if (Error Err = emitCanonicalJson(*memberStack[Index].value))
+      return Err;
+  }
+  OS << '}';
+  return Error::success();
+}
+
+Expected<std::string>
+qxlower::canonicalizeJson(const json::Value &Root,
+                          const CanonicalJsonLimits &Limits) {
+  CanonicalJsonMeasurer Measurer(Limits, Root);
+  if (Error Err = Measurer.run())
+    return Err;
+  if (injectCanonicalEmissionFailure)
+    return makeBindingError("canonical emission failure injected");
+
+  std::string Text;
+  Text.reserve(Measurer.measuredBytes());
+  raw_string_ostream OS(Text);
+  OS.SetUnbuffered();
+  CanonicalJsonWriter Writer(OS);
+  if (Error Err = Writer.emitCanonicalJson(Root))
+    return Err;
+  return Text;
+}
+
+void qxlower::setCanonicalEmissionFailureInjection(bool Enabled) {
+  injectCanonicalEmissionFailure = Enabled;
+}

@@ -1,0 +1,75 @@
+//===- canonical_json/CanonicalJsonEmitter.h - Canonical JSON ---*- C++ -*-===//
+//
+/// \file
+/// The canonical JSON emitter: CanonicalJsonLimits and canonicalizeJson,
+/// which writes an llvm::json::Value tree as RFC 8785 canonical JSON.
+///
+/// A call makes two passes over the tree. The measuring pass walks it with an
+/// explicit work stack, so hostile nesting cannot exhaust the native stack;
+/// it enforces the seven limits, validates every string and number and sums
+/// the exact length of the text. The emitting pass then writes the text into
+/// one string reserved to that length. The first fault ends the call with one
+/// error from makeBindingError; no partial text is ever returned.
+///
+/// Two differences from RFC 8785: negative zero is refused rather than
+/// written as 0, and the tree must respect the limits.
+//
+//===----------------------------------------------------------------------===//
+
+#ifndef QXLOWER_CANONICAL_JSON_CANONICALJSONEMITTER_H
+#define QXLOWER_CANONICAL_JSON_CANONICALJSONEMITTER_H
+
+#include "llvm/Support/Error.h"
+#include "llvm/Support/JSON.h"
+
+#include <cstdint>
+#include <string>
+
+namespace qxlower {
+
+/// Resource limits of one canonicalizeJson call. Every limit is inclusive and
+/// unsigned; the emitter has no defaults, so a caller sets all seven.
+struct CanonicalJsonLimits {
+  /// Length in bytes of the whole canonical text.
+  uint64_t maxOutputBytes;
+  /// Depth of any value; the root has depth 1.
+  uint64_t maxDepth;
+  /// Number of values visited, the root, containers and scalars alike
+  /// (member names are not values).
+  uint64_t maxStructuralWork;
+  /// UTF-8 byte length of any one string value or member name.
+  uint64_t maxStringBytes;
+  /// Sum of the UTF-8 byte lengths of all string values and member names.
+  uint64_t maxTotalStringBytes;
+  /// Element count of any one array.
+  uint64_t maxArrayElements;
+  /// Member count of any one object.
+  uint64_t maxObjectMembers;
+};
+
+/// Returns the canonical JSON text of \p Root: no whitespace, members ordered
+/// by UTF-16 code units, strings strictly UTF-8 with minimal escapes, numbers
+/// in ECMAScript form (integers read as their nearest binary64 value). The
+/// text is allocated once, to its exact length.
+///
+/// Fails with the first fault that the measuring pass meets, visiting values
+/// depth first from the top of its stack, an array's elements last to first,
+/// an object's member names before its member values: "maximum depth
+/// exceeded", "structural work limit exceeded", "string byte limit exceeded",
+/// "total string byte limit exceeded", "array element limit exceeded",
+/// "object member limit exceeded", "canonical output byte limit exceeded",
+/// "constructed number is not canonical I-JSON" (NaN, infinity or negative
+/// zero), or a string error of decodeUtf8ToUtf16. After a successful
+/// measurement it fails with "canonical emission failure injected" when the
+/// calling thread has set setCanonicalEmissionFailureInjection.
+llvm::Expected<std::string> canonicalizeJson(const llvm::json::Value &Root,
+                                             const CanonicalJsonLimits &Limits);
+
+/// Sets or clears, for the calling thread only, the fault-injection switch
+/// that makes every later canonicalizeJson call on this thread fail after a
+/// successful measuring pass. Off when a thread starts; for tests.
+void setCanonicalEmissionFailureInjection(bool Enabled);
+
+} // namespace qxlower
+
+#endif // QXLOWER_CANONICAL_JSON_CANONICALJSONEMITTER_H
