@@ -1,0 +1,28 @@
+#!/bin/sh
+# Installs the Debian packages that building and testing need, when missing.
+# Usage: scripts/install-deps.sh [PACKAGE...]  (extra packages to ensure)
+set -eu
+
+packages="cmake make g++ python3 llvm-dev libncurses-dev libgtest-dev $*"
+
+missing=""
+for package in $packages; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  case "$status" in
+    *"install ok installed"*) ;;
+    *) missing="$missing $package" ;;
+  esac
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  run=""
+elif command -v sudo >/dev/null 2>&1; then
+  run="sudo"
+else
+  echo "install-deps: missing Debian packages:$missing (run as root to install them)" >&2
+  exit 1
+fi
+echo "install-deps: installing$missing" >&2
+$run apt-get update -q >&2
+DEBIAN_FRONTEND=noninteractive $run apt-get install -y -q --no-install-recommends $missing >&2

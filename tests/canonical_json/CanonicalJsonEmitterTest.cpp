@@ -1,0 +1,213 @@
+//===- tests/canonical_json/CanonicalJsonEmitterTest.cpp ------------------===//
+
+#include "canonical_json/CanonicalJson.h"
+
+#include "support/ErrorText.h"
+
+#include "gtest/gtest.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+using namespace llvm;
+using namespace qxlower;
+using namespace qxlower::testing;
+
+namespace {
+
+constexpr uint64_t Unlimited = std::numeric_limits<uint64_t>::max();
+
+CanonicalJsonLimits unlimited() {
+  return {Unlimited, Unlimited, Unlimited, Unlimited,
+          Unlimited, Unlimited, Unlimited};
+}
+
+/// The canonical text of \p Value, or the text of its error.
+std::string emit(const json::Value &Value,
+                 const CanonicalJsonLimits &Limits = unlimited()) {
+  Expected<std::string> Text = canonicalizeJson(Value, Limits);
+  if (!Text)
+    return toString(Text.takeError());
+  return *Text;
+}
+
+TEST(CanonicalJsonEmitterTest, WritesCanonicalText) {
+  struct {
+    json::Value Tree;
+    const char *Canonical;
+  } Cases[] = {
+      {json::Object{}, "{}"},
+      {json::Array{}, "[]"},
+      {nullptr, "null"},
+      {true, "true"},
+      {false, "false"},
+      {"text", "\"text\""},
+      {0.0, "0"},
+      {json::Object{{"b", json::Array{true, false, nullptr}}, {"a", 1}},
+       "{\"a\":1,\"b\":[true,false,null]}"},
+      {json::Object{{"b", 1}, {"a", 2}, {"aa", 3}, {"", 4}, {"B", 5}},
+       "{\"\":4,\"B\":5,\"a\":2,\"aa\":3,\"b\":1}"},
+      {json::Object{{"\xEE\x80\x80", 1}, {"\xF0\x9F\x98\x80", 2}},
+       "{\"\xF0\x9F\x98\x80\":2,\"\xEE\x80\x80\":1}"},
+      {json::Object{{"z", json::Object{{"y", 1}, {"x", json::Array{}}}},
+                    {"a\n", "\x1F"}},
+       "{\"a\\n\":\"\\u001f\",\"z\":{\"x\":[],\"y\":1}}"},
+      {json::Array{3, 2, 1, "c", "b", "a"}, "[3,2,1,\"c\",\"b\",\"a\"]"},
+      {json::Array{int64_t(9007199254740993), INT64_MIN, UINT64_MAX, 1e21,
+                   -1.5e-7, 0.1},
+       "[9007199254740992,-9223372036854776000,18446744073709552000,1e+21,"
+       "-1.5e-7,0.1]"},
+  };
+  for (const auto &Case : Cases)
+    EXPECT_EQ(emit(Case.Tree), Case.Canonical);
+}
+
+TEST(CanonicalJsonEmitterTest, AllocatesTheOutputOnceToItsExactLength) {
+  json::Array Tree;
+  for (int I = 0; I < 1000; ++I)
+    Tree.push_back(json::Object{{"name", "value \"" + std::to_string(I)},
+                                {"number", I * 0.25}});
+  Expected<std::string> Text = canonicalizeJson(json::Value(std::move(Tree)),
+                                                unlimited());
+  ASSERT_TRUE(bool(Text));
+  // A reallocation while writing would leave spare capacity behind.
+  EXPECT_EQ(Text->capacity(), Text->size());
+}
+
+/// A limit set to \p Value, every other limit unlimited.
+CanonicalJsonLimits only(uint64_t CanonicalJsonLimits::*Field, uint64_t Value) {
+  CanonicalJsonLimits Limits = unlimited();
+  Limits.*Field = Value;
+  return Limits;
+}
+
+struct LimitCase {
+  const char *Name;
+  uint64_t CanonicalJsonLimits::*Field;
+  json::Value Tree;
+  uint64_t Bound; // the least limit the tree passes
+  const char *Message;
+};
+
+TEST(CanonicalJsonEmitterTest, LimitsAreInclusive) {
+  const std::string Long(100, 'x');
+  LimitCase Cases[] = {
+      {"output bytes", &CanonicalJsonLimits::maxOutputBytes,
+       json::Object{{"b", json::Array{true, false, nullptr}}, {"a", 1}}, 29,
+       "canonical output byte limit exceeded"},
+      {"output bytes of escapes", &CanonicalJsonLimits::maxOutputBytes,
+       json::Array{"\x01\n"}, 12, "canonical output byte limit exceeded"},
+      {"depth", &CanonicalJsonLimits::maxDepth,
+       json::Object{{"a", json::Array{json::Array{1}}}}, 4,
+       "maximum depth exceeded"},
+      {"structural work", &CanonicalJsonLimits::maxStructuralWork,
+       json::Object{{"a", json::Array{1, 2}}}, 4,
+       "structural work limit exceeded"},
+      {"string value bytes", &CanonicalJsonLimits::maxStringBytes,
+       json::Array{"abc", Long}, 100, "string byte limit exceeded"},
+      {"member name bytes", &CanonicalJsonLimits::maxStringBytes,
+       json::Object{{Long, "abc"}}, 100, "string byte limit exceeded"},
+      {"total string bytes", &CanonicalJsonLimits::maxTotalStringBytes,
+       json::Object{{"ab", "cd"}}, 4, "total string byte limit exceeded"},
+      {"array elements", &CanonicalJsonLimits::maxArrayElements,
+       json::Array{json::Array{1, 2, 3}, json::Array{1}}, 3,
+       "array element limit exceeded"},
+      {"object members", &CanonicalJsonLimits::maxObjectMembers,
+       json::Object{{"a", json::Object{{"b", 1}}}, {"c", 2}, {"d", 3}}, 3,
+       "object member limit exceeded"},
+  };
+  for (const LimitCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    std::string Text = emit(Case.Tree, only(Case.Field, Case.Bound));
+    EXPECT_EQ(Text, emit(Case.Tree));
+    EXPECT_EQ(emit(Case.Tree, only(Case.Field, Case.Bound - 1)),
+              bindingError(Case.Message));
+  }
+}
+
+TEST(CanonicalJsonEmitterTest, DepthZeroRefusesEverythingDepthOneOnlyLeaves) {
+  EXPECT_EQ(emit(nullptr, only(&CanonicalJsonLimits::maxDepth, 0)),
+            bindingError("maximum depth exceeded"));
+  for (json::Value Leaf : {json::Value(nullptr), json::Value(json::Object{}),
+                           json::Value(json::Array{}), json::Value("s")})
+    EXPECT_EQ(emit(Leaf, only(&CanonicalJsonLimits::maxDepth, 1)), emit(Leaf));
+  EXPECT_EQ(emit(json::Array{1}, only(&CanonicalJsonLimits::maxDepth, 1)),
+            bindingError("maximum depth exceeded"));
+}
+
+TEST(CanonicalJsonEmitterTest, RefusesNumbersWithoutCanonicalText) {
+  const double Infinity = std::numeric_limits<double>::infinity();
+  for (double Value : {-0.0, Infinity, -Infinity,
+                       std::numeric_limits<double>::quiet_NaN()}) {
+    EXPECT_EQ(emit(json::Object{{"n", Value}}),
+              bindingError("constructed number is not canonical I-JSON"));
+  }
+}
+
+TEST(CanonicalJsonEmitterTest, FirstFaultFollowsTheVisitingOrder) {
+  const std::string Long(10, 'x');
+  CanonicalJsonLimits Limits = only(&CanonicalJsonLimits::maxStringBytes, 9);
+
+  // An array's last element is visited first.
+  EXPECT_EQ(emit(json::Array{Long, -0.0}, Limits),
+            bindingError("constructed number is not canonical I-JSON"));
+  EXPECT_EQ(emit(json::Array{-0.0, Long}, Limits),
+            bindingError("string byte limit exceeded"));
+
+  // An object's names are all measured before any of its member values.
+  EXPECT_EQ(emit(json::Object{{"a", -0.0}, {Long, 1}}, Limits),
+            bindingError("string byte limit exceeded"));
+
+  // Within one container, its own limit comes before its children.
+  Limits.maxArrayElements = 1;
+  EXPECT_EQ(emit(json::Array{Long, Long}, Limits),
+            bindingError("array element limit exceeded"));
+
+  // Depth is checked before the value itself.
+  Limits = only(&CanonicalJsonLimits::maxDepth, 1);
+  Limits.maxObjectMembers = 0;
+  EXPECT_EQ(emit(json::Array{json::Object{{"a", 1}}}, Limits),
+            bindingError("maximum depth exceeded"));
+}
+
+TEST(CanonicalJsonEmitterTest, InjectedFailureComesAfterValidation) {
+  setCanonicalEmissionFailureInjection(true);
+  EXPECT_EQ(emit(json::Array{1, 2}),
+            bindingError("canonical emission failure injected"));
+  EXPECT_EQ(emit(json::Array{1, 2},
+                 only(&CanonicalJsonLimits::maxArrayElements, 1)),
+            bindingError("array element limit exceeded"));
+  setCanonicalEmissionFailureInjection(false);
+  EXPECT_EQ(emit(json::Array{1, 2}), "[1,2]");
+}
+
+TEST(CanonicalJsonEmitterTest, RefusesHostileTreesCheaply) {
+  CanonicalJsonLimits Limits{1 << 20, 64,      100000, 1 << 18,
+                             1 << 20, 1 << 16, 1 << 12};
+
+  json::Array Wide;
+  Wide.reserve(1000000);
+  for (int I = 0; I < 1000000; ++I)
+    Wide.push_back(nullptr);
+  EXPECT_EQ(emit(json::Value(std::move(Wide)), Limits),
+            bindingError("array element limit exceeded"));
+
+  json::Object Many;
+  for (int I = 0; I < 100000; ++I)
+    Many[std::to_string(I)] = I;
+  EXPECT_EQ(emit(json::Value(std::move(Many)), Limits),
+            bindingError("object member limit exceeded"));
+
+  EXPECT_EQ(emit(json::Array{std::string((1 << 18) + 1, 'x')}, Limits),
+            bindingError("string byte limit exceeded"));
+
+  json::Array Strings;
+  for (int I = 0; I < 5; ++I)
+    Strings.push_back(std::string(1 << 18, 'x'));
+  Limits.maxOutputBytes = Unlimited;
+  EXPECT_EQ(emit(json::Value(std::move(Strings)), Limits),
+            bindingError("total string byte limit exceeded"));
+}
+
+} // namespace
