@@ -11,7 +11,6 @@
 #include "llvm/ADT/SmallString.h"
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/bit.h"
-#include "llvm/Support/raw_ostream.h"
 
 #include <algorithm>
 #include <cmath>
@@ -184,21 +183,22 @@ Error CanonicalJsonMeasurer::measureString(StringRef Text) {
 
 namespace {
 
-/// One object member on its way to the output, with its sort key.
+/// One object member on its way to the output.
 struct CanonicalMember {
   StringRef name;
   const json::Value *value;
-  Utf16Units nameUtf16;
 };
 
-/// The emitting pass: writes the canonical text of a measured tree.
+/// The emitting pass: appends the canonical text of a measured tree to a
+/// string whose capacity already holds it, so nothing is reallocated and no
+/// stream stands between the writer and the bytes.
 ///
 /// The member records of the objects being written share one stack: an
 /// object pushes its records, sorts them in place, writes them and pops them,
 /// so nested objects allocate nothing once the stack has grown.
 class CanonicalJsonWriter {
 public:
-  explicit CanonicalJsonWriter(raw_ostream &OS) : OS(OS) {}
+  explicit CanonicalJsonWriter(std::string &Text) : text(Text) {}
 
   /// Writes \p Value and, recursively, its children.
   Error emitCanonicalJson(const json::Value &Value);
@@ -208,8 +208,8 @@ private:
   Error emitArray(const json::Array &Array);
   Error emitObject(const json::Object &Object);
 
-  raw_ostream &OS;
-  SmallVector<CanonicalMember, 16> memberStack;
+  std::string &text;
+  SmallVector<CanonicalMember, 64> memberStack;
 };
 
 } // namespace
@@ -217,15 +217,15 @@ private:
 Error CanonicalJsonWriter::emitCanonicalJson(const json::Value &Value) {
   switch (Value.kind()) {
   case json::Value::Null:
-    OS << "null";
+    text += "null";
     return Error::success();
   case json::Value::Boolean:
-    OS << (*Value.getAsBoolean() ? "true" : "false");
+    text += *Value.getAsBoolean() ? "true" : "false";
     return Error::success();
   case json::Value::Number:
     return emitNumber(Value);
   case json::Value::String:
-    return writeCanonicalString(*Value.getAsString(), OS);
+    return appendCanonicalString(*Value.getAsString(), text);
   case json::Value::Array:
     return emitArray(*Value.getAsArray());
   case json::Value::Object:
@@ -240,24 +240,24 @@ Error CanonicalJsonWriter::emitNumber(const json::Value &Number) {
     return makeBindingError("unsupported JSON value kind");
   if (*Binary64 == 0 && std::signbit(*Binary64))
     return makeBindingError("negative zero cannot be canonicalized");
-  SmallString<32> Text;
-  if (Error Err = appendCanonicalNumber(*Binary64, Text))
+  SmallString<32> Digits;
+  if (Error Err = appendCanonicalNumber(*Binary64, Digits))
     return Err;
-  OS << Text;
+  text.append(Digits.data(), Digits.size());
   return Error::success();
 }
 
 Error CanonicalJsonWriter::emitArray(const json::Array &Array) {
-  OS << '[';
+  text.push_back('[');
   bool First = true;
   for (const json::Value &Element : Array) {
     if (!First)
-      OS << ',';
+      text.push_back(',');
     First = false;
     if (Error Err = emitCanonicalJson(Element))
       return Err;
   }
-  OS << ']';
+  text.push_back(']');
   return Error::success();
 }
 
@@ -265,29 +265,27 @@ Error CanonicalJsonWriter::emitObject(const json::Object &Object) {
   // Records are addressed by index: nested objects may grow the stack.
   size_t Base = memberStack.size();
   auto PopMembers = make_scope_exit([&] { memberStack.truncate(Base); });
-  for (const auto &Member : Object) {
-    Expected<Utf16Units> Units = decodeUtf8ToUtf16(Member.first);
-    if (!Units)
-      return Units.takeError();
-    memberStack.push_back({Member.first, &Member.second, std::move(*Units)});
-  }
-  // Names of one object are distinct, so the order is total.
+  // The measuring pass has validated every name, so they are ordered by
+  // UTF-16 code units straight from their bytes. Names of one object are
+  // distinct, so the order is total.
+  for (const auto &Member : Object)
+    memberStack.push_back({Member.first, &Member.second});
   std::sort(memberStack.begin() + Base, memberStack.end(),
             [](const CanonicalMember &LHS, const CanonicalMember &RHS) {
-              return compareMemberNames(LHS.nameUtf16, RHS.nameUtf16);
+              return compareMemberNameBytes(LHS.name, RHS.name);
             });
 
-  OS << '{';
+  text.push_back('{');
   for (size_t Index = Base, End = memberStack.size(); Index != End; ++Index) {
     if (Index != Base)
-      OS << ',';
-    if (Error Err = writeCanonicalString(memberStack[Index].name, OS))
+      text.push_back(',');
+    if (Error Err = appendCanonicalString(memberStack[Index].name, text))
       return Err;
-    OS << ':';
+    text.push_back(':');
     if (Error Err = emitCanonicalJson(*memberStack[Index].value))
       return Err;
   }
-  OS << '}';
+  text.push_back('}');
   return Error::success();
 }
 
@@ -302,9 +300,7 @@ qxlower::canonicalizeJson(const json::Value &Root,
 
   std::string Text;
   Text.reserve(Measurer.measuredBytes());
-  raw_string_ostream OS(Text);
-  OS.SetUnbuffered();
-  CanonicalJsonWriter Writer(OS);
+  CanonicalJsonWriter Writer(Text);
   if (Error Err = Writer.emitCanonicalJson(Root))
     return Err;
   return Text;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <type_traits>
 
 using namespace llvm;
 using namespace qxlower;
@@ -45,6 +47,16 @@ static Error decodeUtf8(StringRef Text, UnitSink Sink) {
   const unsigned char *Cursor = Text.bytes_begin();
   const unsigned char *End = Text.bytes_end();
   while (Cursor != End) {
+    // Validation alone skips ASCII eight bytes at a time.
+    if constexpr (std::is_same_v<UnitSink, DiscardUnits>) {
+      for (uint64_t Word; End - Cursor >= 8; Cursor += 8) {
+        std::memcpy(&Word, Cursor, sizeof(Word));
+        if (Word & 0x8080808080808080)
+          break;
+      }
+      if (Cursor == End)
+        break;
+    }
     unsigned char Lead = *Cursor;
     if (Lead < 0x80) {
       Sink(Lead);
@@ -110,53 +122,94 @@ Expected<uint64_t> qxlower::canonicalStringLength(StringRef Text) {
   return Length;
 }
 
-Error qxlower::writeCanonicalString(StringRef Text, raw_ostream &OS) {
-  if (Error Err = decodeUtf8(Text, DiscardUnits()))
-    return Err;
+static void writeBytes(raw_ostream &OS, const char *Data, size_t Size) {
+  OS.write(Data, Size);
+}
 
+static void writeBytes(std::string &Out, const char *Data, size_t Size) {
+  Out.append(Data, Size);
+}
+
+/// Writes the canonical form of \p Text, which has decoded without error, to
+/// \p Out: runs of bytes that need no escape in one piece each.
+template <typename Output>
+static void writeValidString(StringRef Text, Output &Out) {
   static constexpr char HexDigits[] = "0123456789abcdef";
-  OS << '"';
+  writeBytes(Out, "\"", 1);
   const char *RunStart = Text.begin();
   for (const char *Cursor = Text.begin(), *End = Text.end(); Cursor != End;
        ++Cursor) {
     unsigned char Byte = *Cursor;
     if (EscapedLength[Byte] == 1)
       continue;
-    OS.write(RunStart, Cursor - RunStart);
+    writeBytes(Out, RunStart, Cursor - RunStart);
     RunStart = Cursor + 1;
+    char Escape[6] = {
+        '\\', 0, '0', '0', HexDigits[Byte >> 4], HexDigits[Byte & 0xF]};
     switch (Byte) {
     case 0x08:
-      OS.write("\\b", 2);
+      Escape[1] = 'b';
       break;
     case 0x09:
-      OS.write("\\t", 2);
+      Escape[1] = 't';
       break;
     case 0x0A:
-      OS.write("\\n", 2);
+      Escape[1] = 'n';
       break;
     case 0x0C:
-      OS.write("\\f", 2);
+      Escape[1] = 'f';
       break;
     case 0x0D:
-      OS.write("\\r", 2);
+      Escape[1] = 'r';
       break;
     case 0x22:
-      OS.write("\\\"", 2);
-      break;
     case 0x5C:
-      OS.write("\\\\", 2);
+      Escape[1] = Byte;
       break;
-    default: {
-      const char Escape[6] = {
-          '\\', 'u', '0', '0', HexDigits[Byte >> 4], HexDigits[Byte & 0xF]};
-      OS.write(Escape, sizeof(Escape));
+    default:
+      Escape[1] = 'u';
       break;
     }
-    }
+    writeBytes(Out, Escape, EscapedLength[Byte]);
   }
-  OS.write(RunStart, Text.end() - RunStart);
-  OS << '"';
+  writeBytes(Out, RunStart, Text.end() - RunStart);
+  writeBytes(Out, "\"", 1);
+}
+
+Error qxlower::writeCanonicalString(StringRef Text, raw_ostream &OS) {
+  if (Error Err = decodeUtf8(Text, DiscardUnits()))
+    return Err;
+  writeValidString(Text, OS);
   return Error::success();
+}
+
+Error qxlower::appendCanonicalString(StringRef Text, std::string &Out) {
+  if (Error Err = decodeUtf8(Text, DiscardUnits()))
+    return Err;
+  writeValidString(Text, Out);
+  return Error::success();
+}
+
+bool qxlower::compareMemberNameBytes(StringRef LHS, StringRef RHS) {
+  auto Mismatch = std::mismatch(LHS.bytes_begin(), LHS.bytes_end(),
+                                RHS.bytes_begin(), RHS.bytes_end());
+  if (Mismatch.first == LHS.bytes_end() || Mismatch.second == RHS.bytes_end())
+    return LHS.size() < RHS.size();
+  // Equal bytes before the mismatch end on the same character boundary in
+  // both names, so the two bytes are leads of one length class, or two
+  // continuation bytes. UTF-8 byte order is code point order; UTF-16 order
+  // differs only where a code point above U+FFFF (lead 0xF0-0xF4, a
+  // surrogate pair) meets one of U+E000-U+FFFF (lead 0xEE or 0xEF): the
+  // surrogate sorts first.
+  unsigned char Left = *Mismatch.first, Right = *Mismatch.second;
+  auto IsHighBmpLead = [](unsigned char Byte) {
+    return Byte == 0xEE || Byte == 0xEF;
+  };
+  if (Left >= 0xF0 && IsHighBmpLead(Right))
+    return true;
+  if (IsHighBmpLead(Left) && Right >= 0xF0)
+    return false;
+  return Left < Right;
 }
 
 bool qxlower::compareMemberNames(ArrayRef<uint16_t> LHS,

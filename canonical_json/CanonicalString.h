@@ -6,8 +6,9 @@
 ///
 ///   - decodeUtf8ToUtf16: strict UTF-8 to UTF-16 code units;
 ///   - canonicalStringLength: the byte length of a string's canonical form;
-///   - writeCanonicalString: the canonical form itself;
-///   - compareMemberNames: members ordered by UTF-16 code units.
+///   - writeCanonicalString, appendCanonicalString: the canonical form;
+///   - compareMemberNames, compareMemberNameBytes: members ordered by UTF-16
+///     code units.
 ///
 /// A string is a byte string that may hold any byte, 0x00 included. It must be
 /// well-formed UTF-8 encoding Unicode scalar values only. Its canonical form is
@@ -27,6 +28,7 @@
 #include "llvm/Support/raw_ostream.h"
 
 #include <cstdint>
+#include <string>
 
 namespace qxlower {
 
@@ -52,11 +54,20 @@ llvm::Expected<uint64_t> canonicalStringLength(llvm::StringRef Text);
 /// is written and the error of decodeUtf8ToUtf16 is returned.
 llvm::Error writeCanonicalString(llvm::StringRef Text, llvm::raw_ostream &OS);
 
+/// Appends the canonical form of \p Text to \p Out: what writeCanonicalString
+/// writes, without a stream. On a decoding error \p Out is unchanged.
+llvm::Error appendCanonicalString(llvm::StringRef Text, std::string &Out);
+
 /// Returns true when the member name with code units \p LHS sorts before the
 /// one with code units \p RHS: lexicographic order of unsigned 16-bit units,
 /// a proper prefix first.
 bool compareMemberNames(llvm::ArrayRef<uint16_t> LHS,
                         llvm::ArrayRef<uint16_t> RHS);
+
+/// Returns what compareMemberNames returns for the UTF-16 code units of
+/// \p LHS and \p RHS, straight from their bytes, without decoding. Both must
+/// be valid UTF-8 (as decodeUtf8ToUtf16 accepts).
+bool compareMemberNameBytes(llvm::StringRef LHS, llvm::StringRef RHS);
 
 } // namespace qxlower
 

@@ -68,8 +68,8 @@ TEST(CanonicalJsonEmitterTest, AllocatesTheOutputOnceToItsExactLength) {
   for (int I = 0; I < 1000; ++I)
     Tree.push_back(json::Object{{"name", "value \"" + std::to_string(I)},
                                 {"number", I * 0.25}});
-  Expected<std::string> Text = canonicalizeJson(json::Value(std::move(Tree)),
-                                                unlimited());
+  Expected<std::string> Text =
+      canonicalizeJson(json::Value(std::move(Tree)), unlimited());
   ASSERT_TRUE(bool(Text));
   // A reallocation while writing would leave spare capacity behind.
   EXPECT_EQ(Text->capacity(), Text->size());
@@ -138,8 +138,8 @@ TEST(CanonicalJsonEmitterTest, DepthZeroRefusesEverythingDepthOneOnlyLeaves) {
 
 TEST(CanonicalJsonEmitterTest, RefusesNumbersWithoutCanonicalText) {
   const double Infinity = std::numeric_limits<double>::infinity();
-  for (double Value : {-0.0, Infinity, -Infinity,
-                       std::numeric_limits<double>::quiet_NaN()}) {
+  for (double Value :
+       {-0.0, Infinity, -Infinity, std::numeric_limits<double>::quiet_NaN()}) {
     EXPECT_EQ(emit(json::Object{{"n", Value}}),
               bindingError("constructed number is not canonical I-JSON"));
   }
@@ -175,9 +175,9 @@ TEST(CanonicalJsonEmitterTest, InjectedFailureComesAfterValidation) {
   setCanonicalEmissionFailureInjection(true);
   EXPECT_EQ(emit(json::Array{1, 2}),
             bindingError("canonical emission failure injected"));
-  EXPECT_EQ(emit(json::Array{1, 2},
-                 only(&CanonicalJsonLimits::maxArrayElements, 1)),
-            bindingError("array element limit exceeded"));
+  EXPECT_EQ(
+      emit(json::Array{1, 2}, only(&CanonicalJsonLimits::maxArrayElements, 1)),
+      bindingError("array element limit exceeded"));
   setCanonicalEmissionFailureInjection(false);
   EXPECT_EQ(emit(json::Array{1, 2}), "[1,2]");
 }

@@ -68,10 +68,10 @@ TEST(CanonicalNumberTest, RefusesNegativeZeroAndNonFiniteValues) {
   const double Infinity = std::numeric_limits<double>::infinity();
   EXPECT_EQ(errorText(canonicalizeNumber(-0.0)),
             bindingError("negative zero cannot be canonicalized"));
-  for (double Value : {Infinity, -Infinity,
-                       std::numeric_limits<double>::quiet_NaN(),
-                       -std::numeric_limits<double>::quiet_NaN(),
-                       std::numeric_limits<double>::signaling_NaN()})
+  for (double Value :
+       {Infinity, -Infinity, std::numeric_limits<double>::quiet_NaN(),
+        -std::numeric_limits<double>::quiet_NaN(),
+        std::numeric_limits<double>::signaling_NaN()})
     EXPECT_EQ(errorText(canonicalizeNumber(Value)),
               bindingError("non-finite number cannot be canonicalized"));
 }

@@ -157,4 +157,36 @@ TEST(CanonicalStringTest, OrdersNamesByUtf16CodeUnits) {
   EXPECT_FALSE(Before("\xEE\x80\x80", "\xF0\x9F\x98\x80"));
 }
 
+TEST(CanonicalStringTest, ByteOrderOfNamesAgreesWithUtf16Order) {
+  // Names of up to three characters drawn from every UTF-8 length class and
+  // from both sides of the U+E000 and U+10000 boundaries, compared pairwise.
+  const char *Characters[] = {"",
+                              "a",
+                              "\x7F",
+                              "\xC2\x80",
+                              "\xDF\xBF",
+                              "\xE0\xA0\x80",
+                              "\xED\x9F\xBF",
+                              "\xEE\x80\x80",
+                              "\xEF\xBF\xBF",
+                              "\xF0\x90\x80\x80",
+                              "\xF0\x9F\x98\x80",
+                              "\xF4\x8F\xBF\xBF"};
+  std::vector<std::string> Names;
+  for (const char *First : Characters)
+    for (const char *Second : Characters)
+      for (const char *Third : {"", "a", "\xEF\xBF\xBF", "\xF0\x90\x80\x80"})
+        Names.push_back(std::string(First) + Second + Third);
+  for (const std::string &LHS : Names) {
+    Utf16Units Left = cantFail(decodeUtf8ToUtf16(LHS));
+    for (const std::string &RHS : Names) {
+      Utf16Units Right = cantFail(decodeUtf8ToUtf16(RHS));
+      ASSERT_EQ(compareMemberNameBytes(LHS, RHS),
+                compareMemberNames(Left, Right))
+          << ::testing::PrintToString(LHS) << " "
+          << ::testing::PrintToString(RHS);
+    }
+  }
+}
+
 } // namespace
