@@ -4,6 +4,7 @@
 
 #include "support/ErrorText.h"
 
+#include "llvm/ADT/SmallString.h"
 #include "gtest/gtest.h"
 
 #include <cmath>

@@ -24,16 +24,32 @@ const OpcodeDescriptor &find(StringRef Operation) {
 }
 
 TEST(OpcodeCatalogTest, HoldsTheOperationsInConstructionOrder) {
-  const char *Order[] = {
-      "qx.table",          "qx.table.read",     "qx.table.write",
-      "qx.table.masked_write", "qx.firing",     "qx.table.match",
-      "qx.table.choose",   "qx.slot",           "qx.barrier",
-      "qx.credit",         "qx.dependency",     "qx.expect",
-      "qx.memory.instance", "qx.memory.request", "qx.source",
-      "qx.select",         "qx.sink",           "qx.observe",
-      "qx.transform",      "qx.broadcast",      "qx.fork",
-      "qx.route",          "qx.merge",          "qx.reorder",
-      "qx.feedback",       "qx.scope"};
+  const char *Order[] = {"qx.table",
+                         "qx.table.read",
+                         "qx.table.write",
+                         "qx.table.masked_write",
+                         "qx.firing",
+                         "qx.table.match",
+                         "qx.table.choose",
+                         "qx.slot",
+                         "qx.barrier",
+                         "qx.credit",
+                         "qx.dependency",
+                         "qx.expect",
+                         "qx.memory.instance",
+                         "qx.memory.request",
+                         "qx.source",
+                         "qx.select",
+                         "qx.sink",
+                         "qx.observe",
+                         "qx.transform",
+                         "qx.broadcast",
+                         "qx.fork",
+                         "qx.route",
+                         "qx.merge",
+                         "qx.reorder",
+                         "qx.feedback",
+                         "qx.scope"};
   ASSERT_EQ(OpcodeCatalog.size(), std::size(Order));
   for (size_t I = 0; I < OpcodeCatalog.size(); ++I)
     EXPECT_EQ(OpcodeCatalog[I].operation, Order[I]) << I;
@@ -46,7 +62,7 @@ TEST(OpcodeCatalogTest, EveryEntryKeepsTheCatalogRules) {
   for (const OpcodeDescriptor &D : OpcodeCatalog) {
     SCOPED_TRACE(D.operation);
     StringRef Operation = D.operation;
-    ASSERT_TRUE(Operation.startswith("qx."));
+    ASSERT_TRUE(Operation.take_front(3) == "qx.");
     EXPECT_TRUE(Operations.insert(Operation).second);
     std::string Kind = Operation.drop_front(3).str();
     std::replace(Kind.begin(), Kind.end(), '.', '_');
@@ -67,7 +83,8 @@ TEST(OpcodeCatalogTest, EveryEntryKeepsTheCatalogRules) {
     if (!D.zil.available) {
       ++ZilUnavailable;
       bool Table = Operation == "qx.table" ||
-                   Operation.startswith("qx.table.") || Operation == "qx.slot";
+                   Operation.take_front(9) == "qx.table." ||
+                   Operation == "qx.slot";
       EXPECT_EQ(D.zil.realization, Table ? "unsupported_provisional_table"
                                          : "zil_testbench_boundary_only");
     }
@@ -90,8 +107,9 @@ TEST(OpcodeCatalogTest, EveryEntryKeepsTheCatalogRules) {
                                                     {"boundary", 4},
                                                     {"combinational", 1},
                                                     {"structural", 1}}));
-  EXPECT_EQ(Roles, (std::map<std::string, int>{
-                       {"design", 24}, {"verification", 1}, {"observation", 1}}));
+  EXPECT_EQ(Roles,
+            (std::map<std::string, int>{
+                {"design", 24}, {"verification", 1}, {"observation", 1}}));
   EXPECT_EQ(Effects, (std::map<std::string, int>{{"stateful", 15},
                                                  {"atomic", 6},
                                                  {"combinational", 2},
