@@ -12,6 +12,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 deps:
 	@sh scripts/install-deps.sh >&2
+	@[ -d tests/node_modules/canonicalize ] || \
+	  npm install --prefix tests --no-package-lock --no-audit --no-fund >&2
 
 build: deps
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS) >&2

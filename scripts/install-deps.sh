@@ -13,6 +13,9 @@ for package in $packages; do
     *) missing="$missing $package" ;;
   esac
 done
+# node and npm may come from a package other than Debian's.
+command -v node >/dev/null 2>&1 || missing="$missing nodejs"
+command -v npm >/dev/null 2>&1 || missing="$missing npm"
 [ -z "$missing" ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then

@@ -1,0 +1,59 @@
+//===- tests/oracles/DocumentOracleCheck.cpp - Documents against npm ------===//
+//
+// Reads the records of random-documents.mjs from standard input: each
+// document is parsed with llvm::json::parse, canonicalized by
+// canonicalizeJson and compared byte for byte with the text that the npm
+// package `canonicalize` made of it.
+//
+//===----------------------------------------------------------------------===//
+
+#include "canonical_json/CanonicalJson.h"
+
+#include "llvm/ADT/StringRef.h"
+#include "llvm/Support/JSON.h"
+#include "llvm/Support/MemoryBuffer.h"
+#include "llvm/Support/raw_ostream.h"
+
+#include <limits>
+
+using namespace llvm;
+using namespace qxlower;
+
+int main() {
+  ErrorOr<std::unique_ptr<MemoryBuffer>> Input = MemoryBuffer::getSTDIN();
+  if (!Input) {
+    errs() << "cannot read standard input\n";
+    return 2;
+  }
+  uint64_t Max = std::numeric_limits<uint64_t>::max();
+  CanonicalJsonLimits Limits{Max, Max, Max, Max, Max, Max, Max};
+
+  StringRef Rest = (*Input)->getBuffer();
+  StringRef Header;
+  std::tie(Header, Rest) = Rest.split('\0');
+  uint64_t Compared = 0, Mismatches = 0;
+  while (!Rest.empty()) {
+    StringRef Document, Canonical;
+    std::tie(Document, Rest) = Rest.split('\0');
+    std::tie(Canonical, Rest) = Rest.split('\0');
+    ++Compared;
+
+    std::string Ours;
+    if (Expected<json::Value> Tree = json::parse(Document)) {
+      Expected<std::string> Text = canonicalizeJson(*Tree, Limits);
+      Ours = Text ? *Text : toString(Text.takeError());
+    } else {
+      Ours = "json::parse: " + toString(Tree.takeError());
+    }
+    if (Ours == Canonical)
+      continue;
+    if (++Mismatches <= 10)
+      errs() << "MISMATCH for document: " << Document
+             << "\n  canonicalize: " << Canonical << "\n          ours: " << Ours
+             << "\n";
+  }
+  outs() << "document oracle: " << Header << ": " << Compared
+         << " documents compared with npm canonicalize, " << Mismatches
+         << " mismatches\n";
+  return Mismatches || Compared == 0 ? 1 : 0;
+}
