@@ -8,7 +8,11 @@ BUILD_TYPE ?= Release
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test deps build
+SANITIZER_BUILD_DIR ?= build-sanitizers
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
+.PHONY: run test deps build test-sanitizers fuzz
 
 deps:
 	@sh scripts/install-deps.sh >&2
@@ -24,3 +28,23 @@ run: build
 
 test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# The whole test suite built with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+test-sanitizers: deps
+	@sh scripts/install-deps.sh clang libclang-rt-dev >&2
+	@cmake -S . -B $(SANITIZER_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DQX_SANITIZERS=address,undefined $(CMAKE_FLAGS) >&2
+	@cmake --build $(SANITIZER_BUILD_DIR) -j $(JOBS) >&2
+	@ctest --test-dir $(SANITIZER_BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# Each libFuzzer harness for FUZZ_SECONDS seconds, from the seed corpus.
+fuzz: deps
+	@sh scripts/install-deps.sh clang libclang-rt-dev >&2
+	@cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DQX_SANITIZERS=address,undefined -DQX_FUZZERS=ON $(CMAKE_FLAGS) >&2
+	@cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) \
+	  --target StringFuzzer DocumentFuzzer >&2
+	@sh scripts/run-fuzzers.sh $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS)

@@ -1,0 +1,134 @@
+//===- tests/canonical_json/AllocationTest.cpp - Heap use of the emitter --===//
+//
+// Counts the heap allocations that canonicalizeJson makes, through replaced
+// global operator new, so this file is a test program of its own.
+//
+//===----------------------------------------------------------------------===//
+
+#include "canonical_json/CanonicalJson.h"
+
+#include "support/ErrorText.h"
+
+#include "gtest/gtest.h"
+
+#include <cstdlib>
+#include <limits>
+#include <new>
+
+using namespace llvm;
+using namespace qxlower;
+using namespace qxlower::testing;
+
+namespace {
+bool Counting = false;
+uint64_t Allocations = 0;
+uint64_t AllocatedBytes = 0;
+} // namespace
+
+void *operator new(size_t Size) {
+  if (Counting) {
+    ++Allocations;
+    AllocatedBytes += Size;
+  }
+  if (void *Memory = std::malloc(Size ? Size : 1))
+    return Memory;
+  throw std::bad_alloc();
+}
+void operator delete(void *Memory) noexcept { std::free(Memory); }
+void operator delete(void *Memory, size_t) noexcept { std::free(Memory); }
+
+namespace {
+
+/// The heap use of one call.
+struct HeapUse {
+  uint64_t allocations;
+  uint64_t bytes;
+  std::string result;
+};
+
+HeapUse measureCall(const json::Value &Tree,
+                    const CanonicalJsonLimits &Limits) {
+  Allocations = AllocatedBytes = 0;
+  Counting = true;
+  Expected<std::string> Text = canonicalizeJson(Tree, Limits);
+  Counting = false;
+  HeapUse Use{Allocations, AllocatedBytes, ""};
+  Use.result = Text ? *Text : toString(Text.takeError());
+  return Use;
+}
+
+/// Tears down a tree of nested one-element arrays level by level; the
+/// recursive destructor of json::Value would exhaust the stack.
+void destroyNested(json::Value &Tree) {
+  while (json::Array *Array = Tree.getAsArray()) {
+    if (Array->size() != 1)
+      break;
+    json::Value Inner = std::move((*Array)[0]);
+    Tree = std::move(Inner);
+  }
+}
+
+CanonicalJsonLimits unlimited() {
+  uint64_t Max = std::numeric_limits<uint64_t>::max();
+  return {Max, Max, Max, Max, Max, Max, Max};
+}
+
+CanonicalJsonLimits catalogLimits() {
+  return {1 << 20, 64, 100000, 1 << 18, 1 << 20, 1 << 16, 1 << 12};
+}
+
+TEST(AllocationTest, OutputIsTheOnlyAllocation) {
+  // Shaped like a catalog: 26 entries of twelve members, nested objects and
+  // arrays, so the work stack stays within its inline entries.
+  json::Array Entries;
+  for (int I = 0; I < 26; ++I) {
+    json::Object Entry;
+    for (int M = 0; M < 10; ++M)
+      Entry["member_" + std::to_string(M)] = "value \"" + std::to_string(I);
+    Entry["inputs"] = json::Object{{"max", nullptr}, {"min", I}};
+    Entry["list"] = json::Array{"a", 2.5, true, "\xC3\xA9\xF0\x9F\x98\x80"};
+    Entries.push_back(std::move(Entry));
+  }
+  json::Value Document = json::Object{{"entries", std::move(Entries)}};
+  HeapUse Use = measureCall(Document, unlimited());
+  EXPECT_EQ(Use.allocations, 1u);
+  EXPECT_EQ(Use.bytes, Use.result.size() + 1); // the text and its NUL
+}
+
+TEST(AllocationTest, HostileTreesAreRefusedWithoutLargeAllocations) {
+  CanonicalJsonLimits Limits = catalogLimits();
+  const uint64_t Small = 4096; // about the error message alone
+
+  json::Value Deep = nullptr;
+  for (int I = 0; I < 100000; ++I) {
+    json::Array Level;
+    Level.push_back(std::move(Deep));
+    Deep = std::move(Level);
+  }
+  HeapUse Use = measureCall(Deep, Limits);
+  EXPECT_EQ(Use.result, bindingError("maximum depth exceeded"));
+  EXPECT_LT(Use.bytes, Small);
+  destroyNested(Deep);
+
+  json::Array Wide;
+  Wide.reserve(1000000);
+  for (int I = 0; I < 1000000; ++I)
+    Wide.push_back(I);
+  Use = measureCall(json::Value(std::move(Wide)), Limits);
+  EXPECT_EQ(Use.result, bindingError("array element limit exceeded"));
+  EXPECT_LT(Use.bytes, Small);
+
+  json::Object Many;
+  for (int I = 0; I < 100000; ++I)
+    Many[std::to_string(I)] = I;
+  Use = measureCall(json::Value(std::move(Many)), Limits);
+  EXPECT_EQ(Use.result, bindingError("object member limit exceeded"));
+  EXPECT_LT(Use.bytes, Small);
+
+  Use = measureCall(json::Array{std::string(Limits.maxStringBytes + 1, 'x')},
+                    Limits);
+  EXPECT_EQ(Use.result, bindingError("string byte limit exceeded"));
+  EXPECT_LT(Use.bytes, Small);
+}
+
+} // namespace
