@@ -99,7 +99,7 @@ TEST(CanonicalJsonEmitterTest, LimitsAreInclusive) {
       {"output bytes of escapes", &CanonicalJsonLimits::maxOutputBytes,
        json::Array{"\x01\n"}, 12, "canonical output byte limit exceeded"},
       {"depth", &CanonicalJsonLimits::maxDepth,
-       json::Object{{"a", json::Array{json::Array{1}}}}, 4,
+       json::Object{{"a", json::Array{json::Value(json::Array{1})}}}, 4,
        "maximum depth exceeded"},
       {"structural work", &CanonicalJsonLimits::maxStructuralWork,
        json::Object{{"a", json::Array{1, 2}}}, 4,
