@@ -3,6 +3,15 @@
 # Set-up output goes to standard error, so `make run > catalog.json` holds
 # the document alone.
 
+# LLVM_VERSION=19 builds against Debian's llvm-19-dev (in build-llvm19)
+# instead of the default LLVM.
+LLVM_VERSION ?=
+ifneq ($(LLVM_VERSION),)
+BUILD_DIR ?= build-llvm$(LLVM_VERSION)
+# libzstd-dev: the LLVMSupport target of newer LLVM links zstd.
+LLVM_PACKAGES := llvm-$(LLVM_VERSION)-dev llvm-$(LLVM_VERSION)-tools libzstd-dev
+LLVM_FLAGS := -DLLVM_DIR=/usr/lib/llvm-$(LLVM_VERSION)/lib/cmake/llvm
+endif
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 CMAKE_FLAGS ?=
@@ -12,15 +21,16 @@ SANITIZER_BUILD_DIR ?= build-sanitizers
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test deps build test-sanitizers fuzz
+.PHONY: run test deps build test-sanitizers fuzz package check-package
 
 deps:
-	@sh scripts/install-deps.sh >&2
-	@[ -d tests/node_modules/canonicalize ] || \
+	@sh scripts/install-deps.sh $(LLVM_PACKAGES) >&2
+	@[ -d tests/node_modules/canonicalize ] && [ -d tests/node_modules/ajv ] || \
 	  npm install --prefix tests --no-package-lock --no-audit --no-fund >&2
 
 build: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS) >&2
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	  $(LLVM_FLAGS) $(CMAKE_FLAGS) >&2
 	@cmake --build $(BUILD_DIR) -j $(JOBS) >&2
 
 run: build
@@ -35,7 +45,7 @@ test-sanitizers: deps
 	@sh scripts/install-deps.sh clang libclang-rt-dev >&2
 	@cmake -S . -B $(SANITIZER_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DQX_SANITIZERS=address,undefined $(CMAKE_FLAGS) >&2
+	  -DQX_SANITIZERS=address,undefined $(LLVM_FLAGS) $(CMAKE_FLAGS) >&2
 	@cmake --build $(SANITIZER_BUILD_DIR) -j $(JOBS) >&2
 	@ctest --test-dir $(SANITIZER_BUILD_DIR) --output-on-failure -j $(JOBS)
 
@@ -44,7 +54,16 @@ fuzz: deps
 	@sh scripts/install-deps.sh clang libclang-rt-dev >&2
 	@cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DQX_SANITIZERS=address,undefined -DQX_FUZZERS=ON $(CMAKE_FLAGS) >&2
+	  -DQX_SANITIZERS=address,undefined -DQX_FUZZERS=ON \
+	  $(LLVM_FLAGS) $(CMAKE_FLAGS) >&2
 	@cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) \
 	  --target StringFuzzer DocumentFuzzer >&2
 	@sh scripts/run-fuzzers.sh $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS)
+
+# Debian packages of the generator and of the library, in BUILD_DIR/packages.
+package: build
+	@cd $(BUILD_DIR) && cpack -G DEB -B packages >&2
+
+# Installs the generator's package with apt-get, runs it, removes it again.
+check-package: package
+	@sh scripts/check-package.sh $(BUILD_DIR)/packages

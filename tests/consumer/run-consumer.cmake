@@ -1,0 +1,29 @@
+# Installs the build into a fresh prefix, then configures, builds and runs
+# the consumer project against it, as a user would.
+#   cmake -DBUILD_DIR=... -DWORK_DIR=... -DLLVM_DIR=... -P run-consumer.cmake
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status
+    OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${ARGN}\n${output}")
+  endif()
+endfunction()
+
+file(REMOVE_RECURSE ${WORK_DIR})
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix)
+run(${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR} -B ${WORK_DIR}/build
+  -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix -DLLVM_DIR=${LLVM_DIR})
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
+execute_process(COMMAND ${WORK_DIR}/build/consumer RESULT_VARIABLE status
+  OUTPUT_FILE ${WORK_DIR}/output.txt)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "consumer failed: ${status}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
+  ${WORK_DIR}/output.txt ${CMAKE_CURRENT_LIST_DIR}/expected-output.txt
+  RESULT_VARIABLE different)
+if(different)
+  file(READ ${WORK_DIR}/output.txt output)
+  message(FATAL_ERROR "consumer printed: ${output}")
+endif()
+message(STATUS "consumer built against the installed package and printed the expected text")
