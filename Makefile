@@ -20,8 +20,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SANITIZER_BUILD_DIR ?= build-sanitizers
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
+BENCH_BUILD_DIR ?= build-bench
 
-.PHONY: run test deps build test-sanitizers fuzz package check-package
+.PHONY: run test deps build test-sanitizers fuzz package check-package bench
 
 deps:
 	@sh scripts/install-deps.sh $(LLVM_PACKAGES) >&2
@@ -67,3 +68,12 @@ package: build
 # Installs the generator's package with apt-get, runs it, removes it again.
 check-package: package
 	@sh scripts/check-package.sh $(BUILD_DIR)/packages
+
+# The benchmarks: the generator against cat, the emitter against LLVM's
+# writer and npm canonicalize. Prints every ratio.
+bench: deps
+	@sh scripts/install-deps.sh libbenchmark-dev hyperfine time valgrind >&2
+	@cmake -S . -B $(BENCH_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
+	  -DQX_BENCHMARKS=ON -DQX_BUILD_TESTS=OFF $(LLVM_FLAGS) $(CMAKE_FLAGS) >&2
+	@cmake --build $(BENCH_BUILD_DIR) -j $(JOBS) >&2
+	@bash scripts/bench.sh $(BENCH_BUILD_DIR)

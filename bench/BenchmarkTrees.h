@@ -1,0 +1,36 @@
+//===- bench/BenchmarkTrees.h - Trees the benchmarks write ------*- C++ -*-===//
+//
+/// \file
+/// The JSON trees that the benchmarks canonicalize, made from a fixed seed
+/// so that every run measures the same work.
+//
+//===----------------------------------------------------------------------===//
+
+#ifndef QXLOWER_BENCH_BENCHMARKTREES_H
+#define QXLOWER_BENCH_BENCHMARKTREES_H
+
+#include "llvm/Support/JSON.h"
+
+#include <cstddef>
+
+namespace qxlower {
+namespace bench {
+
+/// Objects of 5 to 50 members, arrays, strings with some escapes and
+/// non-ASCII characters, integers and doubles: about \p TargetBytes of
+/// canonical text.
+llvm::json::Value makeMixedTree(size_t TargetBytes);
+
+/// An array of \p Count doubles and integers of every magnitude.
+llvm::json::Value makeNumberArray(size_t Count);
+
+/// One object of \p Members members with short values.
+llvm::json::Value makeWideObject(size_t Members);
+
+/// An array of \p Count strings of \p Length bytes each, mostly ASCII.
+llvm::json::Value makeLongStrings(size_t Count, size_t Length);
+
+} // namespace bench
+} // namespace qxlower
+
+#endif // QXLOWER_BENCH_BENCHMARKTREES_H

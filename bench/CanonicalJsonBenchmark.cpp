@@ -1,0 +1,134 @@
+//===- bench/CanonicalJsonBenchmark.cpp - canonicalizeJson's speed --------===//
+//
+// canonicalizeJson against LLVM's own writer (raw_ostream << json::Value) on
+// the same trees, with bytes per second and heap allocations per call.
+//
+//   qx-canonical-json-benchmark [benchmark options]
+//   qx-canonical-json-benchmark --write-mixed-tree=FILE   (for the npm run)
+//
+//===----------------------------------------------------------------------===//
+
+#include "BenchmarkTrees.h"
+
+#include "canonical_json/CanonicalJson.h"
+#include "catalog/OpcodeCatalog.h"
+#include "document/CatalogDocument.h"
+
+#include "llvm/Support/raw_ostream.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+using namespace llvm;
+using namespace qxlower;
+
+namespace {
+uint64_t Allocations = 0;
+} // namespace
+
+void *operator new(size_t Size) {
+  ++Allocations;
+  if (void *Memory = std::malloc(Size ? Size : 1))
+    return Memory;
+  throw std::bad_alloc();
+}
+void operator delete(void *Memory) noexcept { std::free(Memory); }
+void operator delete(void *Memory, size_t) noexcept { std::free(Memory); }
+
+namespace {
+
+CanonicalJsonLimits unlimited() {
+  uint64_t Max = std::numeric_limits<uint64_t>::max();
+  return {Max, Max, Max, Max, Max, Max, Max};
+}
+
+void canonical(benchmark::State &State, const json::Value *Tree) {
+  CanonicalJsonLimits Limits = unlimited();
+  size_t Bytes = 0;
+  uint64_t Before = Allocations;
+  for (auto _ : State) {
+    Expected<std::string> Text = canonicalizeJson(*Tree, Limits);
+    if (!Text) {
+      State.SkipWithError(toString(Text.takeError()).c_str());
+      return;
+    }
+    Bytes = Text->size();
+    benchmark::DoNotOptimize(Text->data());
+  }
+  State.SetBytesProcessed(int64_t(Bytes) * State.iterations());
+  State.counters["bytes"] = double(Bytes);
+  State.counters["allocs"] =
+      double(Allocations - Before) / double(State.iterations());
+}
+
+void llvmWriter(benchmark::State &State, const json::Value *Tree) {
+  size_t Bytes = 0;
+  uint64_t Before = Allocations;
+  for (auto _ : State) {
+    std::string Text;
+    raw_string_ostream OS(Text);
+    OS << *Tree;
+    OS.flush();
+    Bytes = Text.size();
+    benchmark::DoNotOptimize(Text.data());
+  }
+  State.SetBytesProcessed(int64_t(Bytes) * State.iterations());
+  State.counters["bytes"] = double(Bytes);
+  State.counters["allocs"] =
+      double(Allocations - Before) / double(State.iterations());
+}
+
+struct NamedTree {
+  const char *name;
+  json::Value tree;
+};
+
+std::vector<NamedTree> &trees() {
+  static std::vector<NamedTree> Trees = [] {
+    std::vector<NamedTree> Made;
+    Made.push_back({"catalog", buildCatalogDocument(OpcodeCatalog)});
+    Made.push_back({"mixed-1KB", bench::makeMixedTree(1 << 10)});
+    Made.push_back({"mixed-16KB", bench::makeMixedTree(16 << 10)});
+    Made.push_back({"mixed-256KB", bench::makeMixedTree(256 << 10)});
+    Made.push_back({"mixed-1MB", bench::makeMixedTree(1 << 20)});
+    Made.push_back({"numbers-100k", bench::makeNumberArray(100000)});
+    Made.push_back({"wide-object-4096", bench::makeWideObject(4096)});
+    Made.push_back({"long-strings-64x16KB", bench::makeLongStrings(64, 16384)});
+    return Made;
+  }();
+  return Trees;
+}
+
+} // namespace
+
+int main(int Argc, char **Argv) {
+  constexpr const char WriteOption[] = "--write-mixed-tree=";
+  if (Argc == 2 && std::strncmp(Argv[1], WriteOption,
+                                sizeof(WriteOption) - 1) == 0) {
+    std::error_code EC;
+    raw_fd_ostream Out(Argv[1] + sizeof(WriteOption) - 1, EC);
+    if (EC) {
+      errs() << EC.message() << "\n";
+      return 1;
+    }
+    Out << cantFail(canonicalizeJson(bench::makeMixedTree(1 << 20),
+                                     unlimited()));
+    return 0;
+  }
+
+  for (NamedTree &Tree : trees()) {
+    benchmark::RegisterBenchmark(
+        (std::string("canonicalizeJson/") + Tree.name).c_str(), canonical,
+        &Tree.tree);
+    benchmark::RegisterBenchmark(
+        (std::string("llvmWriter/") + Tree.name).c_str(), llvmWriter,
+        &Tree.tree);
+  }
+  benchmark::Initialize(&Argc, Argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,33 @@
+"""Prints the ratios of the emitter's benchmark run (Google Benchmark JSON).
+
+Usage: report.py BENCHMARK_JSON NPM_MILLISECONDS
+"""
+import json
+import sys
+
+runs = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
+npm_ms = float(sys.argv[2])
+
+
+def ns(name):
+    return runs[name]["real_time"] * {"ns": 1, "us": 1e3, "ms": 1e6}[runs[name]["time_unit"]]
+
+
+trees = [n.split("/", 1)[1] for n in runs if n.startswith("canonicalizeJson/")]
+print(f"{'tree':24} {'canonicalizeJson':>17} {'LLVM writer':>12} {'ratio':>6} {'MB/s':>7} {'allocs':>7}")
+for tree in trees:
+    ours, theirs = ns(f"canonicalizeJson/{tree}"), ns(f"llvmWriter/{tree}")
+    run = runs[f"canonicalizeJson/{tree}"]
+    print(f"{tree:24} {ours / 1e6:14.3f} ms {theirs / 1e6:9.3f} ms {ours / theirs:6.2f}"
+          f" {run['bytes_per_second'] / 1e6:7.1f} {run['allocs']:7.2f}")
+
+per_byte = {t: ns(f"canonicalizeJson/{t}") / runs[f"canonicalizeJson/{t}"]["bytes"]
+            for t in trees if t.startswith("mixed-")}
+flat = max(per_byte.values()) / min(per_byte.values())
+print("cost per output byte, mixed trees: " +
+      ", ".join(f"{t[6:]} {v:.2f} ns" for t, v in per_byte.items()) +
+      f"; largest/smallest {flat:.2f} (target <= 1.2)")
+ours = ns("canonicalizeJson/mixed-1MB") / 1e6
+print(f"canonicalizeJson / LLVM writer on mixed-1MB: {ours * 1e6 / ns('llvmWriter/mixed-1MB'):.2f} (target <= 1.0)")
+print(f"npm canonicalize on mixed-1MB: {npm_ms:.3f} ms, canonicalizeJson {ours:.3f} ms:"
+      f" {npm_ms / ours:.1f}x faster (target >= 10)")

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# make bench: the generator against cat as whole processes, and the emitter
+# as a library against LLVM's own writer and npm canonicalize.
+# Usage: scripts/bench.sh BUILD_DIR
+set -euo pipefail
+build=$1
+generator=$build/bin/quillex-opcode-catalog
+work=$build/bench-results
+mkdir -p "$work"
+"$generator" > "$work/catalog.json"
+bytes=$(wc -c < "$work/catalog.json")
+
+echo "== The generator against cat of a file of the same $bytes bytes"
+instructions() {
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+    sed -n 's/.*Collected : *//p'
+}
+ours=$(instructions "$generator")
+cats=$(instructions cat "$work/catalog.json")
+echo "instructions (callgrind): generator $ours, cat $cats," \
+  "ratio $(python3 -c "print(f'{$ours / $cats:.2f}')") (target <= 1.0)"
+
+hyperfine -N --warmup 50 --runs 1000 --export-json "$work/hyperfine.json" \
+  "$generator" "cat $work/catalog.json" > /dev/null
+python3 - "$work/hyperfine.json" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))["results"]
+g, c = r[0], r[1]
+print(f"wall time (hyperfine): generator {g['mean'] * 1e3:.3f} ms ± {g['stddev'] * 1e3:.3f},"
+      f" cat {c['mean'] * 1e3:.3f} ms ± {c['stddev'] * 1e3:.3f},"
+      f" ratio {g['mean'] / c['mean']:.2f} (target <= 1.1)")
+PY
+rss() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
+ours_rss=$(rss "$generator")
+cat_rss=$(rss cat "$work/catalog.json")
+echo "peak resident memory (time -v): generator $ours_rss KiB, cat $cat_rss KiB," \
+  "difference $((ours_rss - cat_rss)) KiB (target within 1024)"
+
+echo
+echo "== canonicalizeJson against LLVM's writer (raw_ostream << json::Value)"
+benchmark=$build/bench/qx-canonical-json-benchmark
+"$benchmark" --benchmark_min_time=0.5 --benchmark_repetitions=3 \
+  --benchmark_report_aggregates_only=true --benchmark_format=console \
+  --benchmark_out="$work/benchmark.json" --benchmark_out_format=json \
+  --benchmark_filter='.*' > /dev/null
+python3 - "$work/benchmark.json" <<'PY'
+import json, sys
+data = json.load(open(sys.argv[1]))
+data["benchmarks"] = [dict(b, name=b["run_name"]) for b in data["benchmarks"]
+                      if b.get("aggregate_name") == "median"]
+json.dump(data, open(sys.argv[1], "w"))
+PY
+"$benchmark" --write-mixed-tree="$work/mixed-1MB.json"
+npm_ms=$(node bench/canonicalize-npm.mjs "$work/mixed-1MB.json" 30)
+python3 bench/report.py "$work/benchmark.json" "$npm_ms"
