@@ -107,11 +107,15 @@ public:
 } // namespace
 
 json::Value qxlower::bench::makeMixedTree(size_t TargetBytes) {
+  // One record of about 1 KB (objects of 5 to 50 members, nested objects
+  // and arrays, every kind of scalar), repeated: trees of every size hold
+  // exactly the same mixture, so their cost per byte can be compared.
   TreeMaker Maker(1);
-  size_t Budget = TargetBytes;
+  size_t Budget = 1024;
+  json::Value Record = Maker.object(0, Budget);
   json::Array Top;
-  while (Budget > 0)
-    Top.push_back(Maker.object(0, Budget));
+  for (size_t Made = 0; Made < TargetBytes; Made += 1024)
+    Top.push_back(Record);
   return Top;
 }
 

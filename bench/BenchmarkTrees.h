@@ -16,9 +16,9 @@
 namespace qxlower {
 namespace bench {
 
-/// Objects of 5 to 50 members, arrays, strings with some escapes and
-/// non-ASCII characters, integers and doubles: about \p TargetBytes of
-/// canonical text.
+/// A record of about 1 KB (objects of 5 to 50 members, arrays, strings with
+/// some escapes and non-ASCII characters, integers and doubles), repeated to
+/// about \p TargetBytes of canonical text.
 llvm::json::Value makeMixedTree(size_t TargetBytes);
 
 /// An array of \p Count doubles and integers of every magnitude.

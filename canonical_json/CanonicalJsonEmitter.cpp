@@ -11,9 +11,11 @@
 #include "llvm/ADT/SmallString.h"
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/bit.h"
+#include "llvm/Support/ErrorHandling.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace llvm;
 using namespace qxlower;
@@ -189,16 +191,55 @@ struct CanonicalMember {
   const json::Value *value;
 };
 
-/// The emitting pass: appends the canonical text of a measured tree to a
-/// string whose capacity already holds it, so nothing is reallocated and no
-/// stream stands between the writer and the bytes.
+/// The text of one call, written straight into a string of exactly the
+/// measured length.
+class ExactOutput {
+public:
+  ExactOutput(std::string &Text, uint64_t Length) {
+    Text.resize(Length);
+    cursor = &Text[0];
+    end = cursor + Length;
+  }
+
+  void put(char Byte) {
+    if (cursor == end)
+      overrun();
+    *cursor++ = Byte;
+  }
+
+  void write(const char *Data, size_t Size) {
+    if (Size > size_t(end - cursor))
+      overrun();
+    std::memcpy(cursor, Data, Size);
+    cursor += Size;
+  }
+
+  /// Whether the whole measured length has been written.
+  bool full() const { return cursor == end; }
+
+private:
+  /// The measuring pass charges every byte the emitting pass writes; more
+  /// text than measured is a fault in this file, never in the input.
+  [[noreturn]] void overrun() {
+    report_fatal_error("canonical JSON text longer than its measured length");
+  }
+
+  char *cursor;
+  char *end;
+};
+
+/// The emitting pass: writes the canonical text of a measured tree.
+///
+/// The measuring pass has validated every string and member name of the
+/// tree, so strings are written without decoding them again, and member
+/// names are ordered by UTF-16 code units straight from their bytes.
 ///
 /// The member records of the objects being written share one stack: an
 /// object pushes its records, sorts them in place, writes them and pops them,
 /// so nested objects allocate nothing once the stack has grown.
 class CanonicalJsonWriter {
 public:
-  explicit CanonicalJsonWriter(std::string &Text) : text(Text) {}
+  explicit CanonicalJsonWriter(ExactOutput &Out) : out(Out) {}
 
   /// Writes \p Value and, recursively, its children.
   Error emitCanonicalJson(const json::Value &Value);
@@ -208,7 +249,7 @@ private:
   Error emitArray(const json::Array &Array);
   Error emitObject(const json::Object &Object);
 
-  std::string &text;
+  ExactOutput &out;
   SmallVector<CanonicalMember, 64> memberStack;
 };
 
@@ -217,15 +258,19 @@ private:
 Error CanonicalJsonWriter::emitCanonicalJson(const json::Value &Value) {
   switch (Value.kind()) {
   case json::Value::Null:
-    text += "null";
+    out.write("null", 4);
     return Error::success();
   case json::Value::Boolean:
-    text += *Value.getAsBoolean() ? "true" : "false";
+    if (*Value.getAsBoolean())
+      out.write("true", 4);
+    else
+      out.write("false", 5);
     return Error::success();
   case json::Value::Number:
     return emitNumber(Value);
   case json::Value::String:
-    return appendCanonicalString(*Value.getAsString(), text);
+    writeValidCanonicalString(*Value.getAsString(), out);
+    return Error::success();
   case json::Value::Array:
     return emitArray(*Value.getAsArray());
   case json::Value::Object:
@@ -243,21 +288,21 @@ Error CanonicalJsonWriter::emitNumber(const json::Value &Number) {
   SmallString<32> Digits;
   if (Error Err = appendCanonicalNumber(*Binary64, Digits))
     return Err;
-  text.append(Digits.data(), Digits.size());
+  out.write(Digits.data(), Digits.size());
   return Error::success();
 }
 
 Error CanonicalJsonWriter::emitArray(const json::Array &Array) {
-  text.push_back('[');
+  out.put('[');
   bool First = true;
   for (const json::Value &Element : Array) {
     if (!First)
-      text.push_back(',');
+      out.put(',');
     First = false;
     if (Error Err = emitCanonicalJson(Element))
       return Err;
   }
-  text.push_back(']');
+  out.put(']');
   return Error::success();
 }
 
@@ -265,9 +310,7 @@ Error CanonicalJsonWriter::emitObject(const json::Object &Object) {
   // Records are addressed by index: nested objects may grow the stack.
   size_t Base = memberStack.size();
   auto PopMembers = make_scope_exit([&] { memberStack.truncate(Base); });
-  // The measuring pass has validated every name, so they are ordered by
-  // UTF-16 code units straight from their bytes. Names of one object are
-  // distinct, so the order is total.
+  // Names of one object are distinct, so the order is total.
   for (const auto &Member : Object)
     memberStack.push_back({Member.first, &Member.second});
   std::sort(memberStack.begin() + Base, memberStack.end(),
@@ -275,17 +318,16 @@ Error CanonicalJsonWriter::emitObject(const json::Object &Object) {
               return compareMemberNameBytes(LHS.name, RHS.name);
             });
 
-  text.push_back('{');
+  out.put('{');
   for (size_t Index = Base, End = memberStack.size(); Index != End; ++Index) {
     if (Index != Base)
-      text.push_back(',');
-    if (Error Err = appendCanonicalString(memberStack[Index].name, text))
-      return Err;
-    text.push_back(':');
+      out.put(',');
+    writeValidCanonicalString(memberStack[Index].name, out);
+    out.put(':');
     if (Error Err = emitCanonicalJson(*memberStack[Index].value))
       return Err;
   }
-  text.push_back('}');
+  out.put('}');
   return Error::success();
 }
 
@@ -299,10 +341,12 @@ qxlower::canonicalizeJson(const json::Value &Root,
     return makeBindingError("canonical emission failure injected");
 
   std::string Text;
-  Text.reserve(Measurer.measuredBytes());
-  CanonicalJsonWriter Writer(Text);
+  ExactOutput Out(Text, Measurer.measuredBytes());
+  CanonicalJsonWriter Writer(Out);
   if (Error Err = Writer.emitCanonicalJson(Root))
     return Err;
+  if (!Out.full())
+    report_fatal_error("canonical JSON text shorter than its measured length");
   return Text;
 }
 

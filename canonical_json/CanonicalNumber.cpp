@@ -11,7 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <tuple>
+#include <cstring>
 
 using namespace llvm;
 using namespace qxlower;
@@ -26,82 +26,107 @@ Error qxlower::appendCanonicalNumber(double Value, SmallVectorImpl<char> &Out) {
     return Error::success();
   }
 
-  // The shortest digits that read back to Value, nearest to it and then even.
+  // The shortest digits that read back to Value, nearest to it and then
+  // even, as d.ddde+XX: the layout of the conversion does not change the
+  // digits or the power of ten of the first one, only how to read them.
   char Buffer[128];
   std::to_chars_result Converted = std::to_chars(
-      Buffer, Buffer + sizeof(Buffer), Value, std::chars_format::general);
+      Buffer, Buffer + sizeof(Buffer), Value, std::chars_format::scientific);
   if (Converted.ec != std::errc())
     return makeBindingError("binary64 conversion failed");
-  StringRef Text(Buffer, Converted.ptr - Buffer);
+  const char *Cursor = Buffer;
+  const char *End = Converted.ptr;
+  bool Negative = *Cursor == '-';
+  if (Negative)
+    ++Cursor;
 
-  // Take the text apart into sign, mantissa and decimal exponent.
-  bool Negative = Text.consume_front("-");
-  StringRef Mantissa, ExponentText;
-  std::tie(Mantissa, ExponentText) = Text.split('e');
-  if (ExponentText.empty())
-    std::tie(Mantissa, ExponentText) = Text.split('E');
+  char Digits[sizeof(Buffer)];
+  int32_t DigitCount = 0;
+  int32_t IntegerDigits = -1;
+  for (; Cursor != End && *Cursor != 'e'; ++Cursor) {
+    if (*Cursor == '.')
+      IntegerDigits = DigitCount;
+    else
+      Digits[DigitCount++] = *Cursor;
+  }
+  if (IntegerDigits < 0)
+    IntegerDigits = DigitCount;
+
+  // The exponent: "e", a sign, decimal digits.
   int32_t Exponent = 0;
-  if (!ExponentText.empty()) {
-    bool NegativeExponent = ExponentText.consume_front("-");
-    ExponentText.consume_front("+");
-    if (ExponentText.getAsInteger(10, Exponent))
+  if (Cursor != End) {
+    ++Cursor;
+    bool NegativeExponent = Cursor != End && *Cursor == '-';
+    if (Cursor != End && (*Cursor == '-' || *Cursor == '+'))
+      ++Cursor;
+    if (Cursor == End || End - Cursor > 4)
       return makeBindingError("binary64 exponent conversion failed");
+    for (; Cursor != End; ++Cursor) {
+      if (*Cursor < '0' || *Cursor > '9')
+        return makeBindingError("binary64 exponent conversion failed");
+      Exponent = Exponent * 10 + (*Cursor - '0');
+    }
     if (NegativeExponent)
       Exponent = -Exponent;
   }
 
-  size_t IntegerDigits = std::min(Mantissa.find('.'), Mantissa.size());
-  SmallString<32> AllDigits;
-  for (char C : Mantissa)
-    if (C != '.')
-      AllDigits.push_back(C);
-  size_t LeadingZeros = AllDigits.str().find_first_not_of('0');
-  if (LeadingZeros == StringRef::npos) {
+  int32_t LeadingZeros = 0;
+  while (LeadingZeros < DigitCount && Digits[LeadingZeros] == '0')
+    ++LeadingZeros;
+  if (LeadingZeros == DigitCount) {
     Out.push_back('0');
     return Error::success();
   }
-  // The first digit is not '0', so trimming keeps at least one digit.
-  StringRef Digits = AllDigits.str().drop_front(LeadingZeros).rtrim('0');
-  int32_t DigitCount = static_cast<int32_t>(Digits.size());
+  while (Digits[DigitCount - 1] == '0')
+    --DigitCount;
+  const char *Significant = Digits + LeadingZeros;
+  DigitCount -= LeadingZeros;
+  // A shortest round-trip binary64 text never has more than 17 digits.
+  if (DigitCount > 17)
+    return makeBindingError("binary64 conversion failed");
 
-  // E is the power of ten of the first digit; PointPosition digits stand
-  // before the decimal point in positional form.
-  int32_t E = static_cast<int32_t>(IntegerDigits) + Exponent - 1 -
-              static_cast<int32_t>(LeadingZeros);
+  // E is the power of ten of the first significant digit; PointPosition
+  // digits stand before the decimal point in positional form.
+  int32_t E = IntegerDigits + Exponent - 1 - LeadingZeros;
   int32_t PointPosition = E + 1;
 
+  // At most 17 digits, a sign, "0." and five zeros, or "e-324": 40 bytes.
+  char Text[48];
+  char *Write = Text;
+  auto Copy = [&Write](const char *From, int32_t Count) {
+    std::memcpy(Write, From, Count);
+    Write += Count;
+  };
   if (Negative)
-    Out.push_back('-');
+    *Write++ = '-';
   if (E >= 0 && E <= 20) {
     if (PointPosition < DigitCount) {
-      Out.append(Digits.begin(), Digits.begin() + PointPosition);
-      Out.push_back('.');
-      Out.append(Digits.begin() + PointPosition, Digits.end());
+      Copy(Significant, PointPosition);
+      *Write++ = '.';
+      Copy(Significant + PointPosition, DigitCount - PointPosition);
     } else {
-      Out.append(Digits.begin(), Digits.end());
-      Out.append(PointPosition - DigitCount, '0');
+      Copy(Significant, DigitCount);
+      std::memset(Write, '0', PointPosition - DigitCount);
+      Write += PointPosition - DigitCount;
     }
-    return Error::success();
+  } else if (E >= -6 && E < 0) {
+    *Write++ = '0';
+    *Write++ = '.';
+    std::memset(Write, '0', -PointPosition);
+    Write += -PointPosition;
+    Copy(Significant, DigitCount);
+  } else {
+    *Write++ = Significant[0];
+    if (DigitCount > 1) {
+      *Write++ = '.';
+      Copy(Significant + 1, DigitCount - 1);
+    }
+    *Write++ = 'e';
+    if (E >= 0)
+      *Write++ = '+';
+    Write = std::to_chars(Write, Text + sizeof(Text), E).ptr;
   }
-  if (E >= -6 && E < 0) {
-    Out.push_back('0');
-    Out.push_back('.');
-    Out.append(-PointPosition, '0');
-    Out.append(Digits.begin(), Digits.end());
-    return Error::success();
-  }
-  Out.push_back(Digits.front());
-  if (DigitCount > 1) {
-    Out.push_back('.');
-    Out.append(Digits.begin() + 1, Digits.end());
-  }
-  Out.push_back('e');
-  if (E >= 0)
-    Out.push_back('+');
-  char ExponentBuffer[16];
-  std::to_chars_result Written =
-      std::to_chars(ExponentBuffer, ExponentBuffer + sizeof(ExponentBuffer), E);
-  Out.append(ExponentBuffer, Written.ptr);
+  Out.append(Text, Write);
   return Error::success();
 }
 

@@ -4,6 +4,8 @@
 
 #include "canonical_json/BindingError.h"
 
+#include "llvm/Support/Endian.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -113,87 +115,113 @@ Expected<Utf16Units> qxlower::decodeUtf8ToUtf16(StringRef Text) {
   return Units;
 }
 
+/// Whether any of the eight bytes of \p Word is below 0x20, '"' or '\\'. Each
+/// test is exact for "any byte": a false mark only ever follows a true one.
+static bool holdsEscapedByte(uint64_t Word) {
+  constexpr uint64_t Ones = 0x0101010101010101;
+  constexpr uint64_t High = 0x8080808080808080;
+  uint64_t Control = (Word - Ones * 0x20) & ~Word & High;
+  uint64_t Quote = Word ^ (Ones * 0x22);
+  uint64_t Backslash = Word ^ (Ones * 0x5C);
+  Quote = (Quote - Ones) & ~Quote & High;
+  Backslash = (Backslash - Ones) & ~Backslash & High;
+  return (Control | Quote | Backslash) != 0;
+}
+
+const char *qxlower::detail::findEscapedByte(const char *Begin,
+                                             const char *End) {
+  for (uint64_t Word; End - Begin >= 8; Begin += 8) {
+    std::memcpy(&Word, Begin, sizeof(Word));
+    if (holdsEscapedByte(Word))
+      break;
+  }
+  while (Begin != End && EscapedLength[static_cast<unsigned char>(*Begin)] == 1)
+    ++Begin;
+  return Begin;
+}
+
+size_t qxlower::detail::writeEscape(unsigned char Byte, char Buffer[6]) {
+  static constexpr char HexDigits[] = "0123456789abcdef";
+  Buffer[0] = '\\';
+  switch (Byte) {
+  case 0x08:
+    Buffer[1] = 'b';
+    return 2;
+  case 0x09:
+    Buffer[1] = 't';
+    return 2;
+  case 0x0A:
+    Buffer[1] = 'n';
+    return 2;
+  case 0x0C:
+    Buffer[1] = 'f';
+    return 2;
+  case 0x0D:
+    Buffer[1] = 'r';
+    return 2;
+  case 0x22:
+  case 0x5C:
+    Buffer[1] = Byte;
+    return 2;
+  default:
+    Buffer[1] = 'u';
+    Buffer[2] = '0';
+    Buffer[3] = '0';
+    Buffer[4] = HexDigits[Byte >> 4];
+    Buffer[5] = HexDigits[Byte & 0xF];
+    return 6;
+  }
+}
+
 Expected<uint64_t> qxlower::canonicalStringLength(StringRef Text) {
   if (Error Err = decodeUtf8(Text, DiscardUnits()))
     return Err;
-  uint64_t Length = 2;
-  for (unsigned char Byte : Text.bytes())
-    Length += EscapedLength[Byte];
+  uint64_t Length = 2 + Text.size();
+  for (const char *Byte = detail::findEscapedByte(Text.begin(), Text.end());
+       Byte != Text.end(); Byte = detail::findEscapedByte(Byte + 1, Text.end()))
+    Length += EscapedLength[static_cast<unsigned char>(*Byte)] - 1;
   return Length;
-}
-
-static void writeBytes(raw_ostream &OS, const char *Data, size_t Size) {
-  OS.write(Data, Size);
-}
-
-static void writeBytes(std::string &Out, const char *Data, size_t Size) {
-  Out.append(Data, Size);
-}
-
-/// Writes the canonical form of \p Text, which has decoded without error, to
-/// \p Out: runs of bytes that need no escape in one piece each.
-template <typename Output>
-static void writeValidString(StringRef Text, Output &Out) {
-  static constexpr char HexDigits[] = "0123456789abcdef";
-  writeBytes(Out, "\"", 1);
-  const char *RunStart = Text.begin();
-  for (const char *Cursor = Text.begin(), *End = Text.end(); Cursor != End;
-       ++Cursor) {
-    unsigned char Byte = *Cursor;
-    if (EscapedLength[Byte] == 1)
-      continue;
-    writeBytes(Out, RunStart, Cursor - RunStart);
-    RunStart = Cursor + 1;
-    char Escape[6] = {
-        '\\', 0, '0', '0', HexDigits[Byte >> 4], HexDigits[Byte & 0xF]};
-    switch (Byte) {
-    case 0x08:
-      Escape[1] = 'b';
-      break;
-    case 0x09:
-      Escape[1] = 't';
-      break;
-    case 0x0A:
-      Escape[1] = 'n';
-      break;
-    case 0x0C:
-      Escape[1] = 'f';
-      break;
-    case 0x0D:
-      Escape[1] = 'r';
-      break;
-    case 0x22:
-    case 0x5C:
-      Escape[1] = Byte;
-      break;
-    default:
-      Escape[1] = 'u';
-      break;
-    }
-    writeBytes(Out, Escape, EscapedLength[Byte]);
-  }
-  writeBytes(Out, RunStart, Text.end() - RunStart);
-  writeBytes(Out, "\"", 1);
 }
 
 Error qxlower::writeCanonicalString(StringRef Text, raw_ostream &OS) {
   if (Error Err = decodeUtf8(Text, DiscardUnits()))
     return Err;
-  writeValidString(Text, OS);
+  writeValidCanonicalString(Text, OS);
   return Error::success();
 }
+
+namespace {
+/// Appends to a string what writeValidCanonicalString writes.
+struct StringOutput {
+  std::string &Text;
+  void write(const char *Data, size_t Size) { Text.append(Data, Size); }
+};
+} // namespace
 
 Error qxlower::appendCanonicalString(StringRef Text, std::string &Out) {
   if (Error Err = decodeUtf8(Text, DiscardUnits()))
     return Err;
-  writeValidString(Text, Out);
+  StringOutput Output{Out};
+  writeValidCanonicalString(Text, Output);
   return Error::success();
 }
 
 bool qxlower::compareMemberNameBytes(StringRef LHS, StringRef RHS) {
-  auto Mismatch = std::mismatch(LHS.bytes_begin(), LHS.bytes_end(),
-                                RHS.bytes_begin(), RHS.bytes_end());
-  if (Mismatch.first == LHS.bytes_end() || Mismatch.second == RHS.bytes_end())
+  // Find the first differing byte eight bytes at a time.
+  size_t Common = std::min(LHS.size(), RHS.size());
+  size_t At = 0;
+  for (; At + 8 <= Common; At += 8) {
+    uint64_t Difference = support::endian::read64le(LHS.data() + At) ^
+                          support::endian::read64le(RHS.data() + At);
+    if (Difference) {
+      for (; (Difference & 0xFF) == 0; Difference >>= 8)
+        ++At;
+      break;
+    }
+  }
+  while (At < Common && LHS[At] == RHS[At])
+    ++At;
+  if (At == Common)
     return LHS.size() < RHS.size();
   // Equal bytes before the mismatch end on the same character boundary in
   // both names, so the two bytes are leads of one length class, or two
@@ -201,7 +229,7 @@ bool qxlower::compareMemberNameBytes(StringRef LHS, StringRef RHS) {
   // differs only where a code point above U+FFFF (lead 0xF0-0xF4, a
   // surrogate pair) meets one of U+E000-U+FFFF (lead 0xEE or 0xEF): the
   // surrogate sorts first.
-  unsigned char Left = *Mismatch.first, Right = *Mismatch.second;
+  unsigned char Left = LHS[At], Right = RHS[At];
   auto IsHighBmpLead = [](unsigned char Byte) {
     return Byte == 0xEE || Byte == 0xEF;
   };
