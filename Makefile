@@ -26,8 +26,8 @@ BENCH_BUILD_DIR ?= build-bench
 
 deps:
 	@sh scripts/install-deps.sh $(LLVM_PACKAGES) >&2
-	@[ -d tests/node_modules/canonicalize ] && [ -d tests/node_modules/ajv ] || \
-	  npm install --prefix tests --no-package-lock --no-audit --no-fund >&2
+	@[ -d node_modules/canonicalize ] && [ -d node_modules/ajv ] || \
+	  npm install --no-package-lock --no-audit --no-fund >&2
 
 build: deps
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \

@@ -11,6 +11,7 @@
 #include "llvm/ADT/SmallString.h"
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/bit.h"
+#include "llvm/Support/Endian.h"
 #include "llvm/Support/ErrorHandling.h"
 
 #include <algorithm>
@@ -189,6 +190,25 @@ namespace {
 struct CanonicalMember {
   StringRef name;
   const json::Value *value;
+  /// The first eight bytes of the name, big-endian, zero-padded: where two
+  /// names differ in these bytes and both are ASCII there, the prefixes
+  /// alone order them.
+  uint64_t prefix;
+
+  CanonicalMember(StringRef Name, const json::Value &Value)
+      : name(Name), value(&Value) {
+    char Bytes[8] = {};
+    std::memcpy(Bytes, Name.data(), std::min<size_t>(Name.size(), 8));
+    prefix = support::endian::read64be(Bytes);
+  }
+
+  /// Member order: by UTF-16 code units of the names.
+  bool operator<(const CanonicalMember &Other) const {
+    constexpr uint64_t NonAscii = 0x8080808080808080;
+    if (prefix != Other.prefix && !((prefix | Other.prefix) & NonAscii))
+      return prefix < Other.prefix;
+    return compareMemberNameBytes(name, Other.name);
+  }
 };
 
 /// The text of one call, written straight into a string of exactly the
@@ -312,11 +332,8 @@ Error CanonicalJsonWriter::emitObject(const json::Object &Object) {
   auto PopMembers = make_scope_exit([&] { memberStack.truncate(Base); });
   // Names of one object are distinct, so the order is total.
   for (const auto &Member : Object)
-    memberStack.push_back({Member.first, &Member.second});
-  std::sort(memberStack.begin() + Base, memberStack.end(),
-            [](const CanonicalMember &LHS, const CanonicalMember &RHS) {
-              return compareMemberNameBytes(LHS.name, RHS.name);
-            });
+    memberStack.emplace_back(Member.first, Member.second);
+  std::sort(memberStack.begin() + Base, memberStack.end());
 
   out.put('{');
   for (size_t Index = Base, End = memberStack.size(); Index != End; ++Index) {

@@ -174,11 +174,37 @@ size_t qxlower::detail::writeEscape(unsigned char Byte, char Buffer[6]) {
 }
 
 Expected<uint64_t> qxlower::canonicalStringLength(StringRef Text) {
-  if (Error Err = decodeUtf8(Text, DiscardUnits()))
-    return Err;
+  // ASCII, the common case, is validated and measured in one step: eight
+  // bytes at a time where none needs an escape, else byte by byte.
+  constexpr uint64_t High = 0x8080808080808080;
   uint64_t Length = 2 + Text.size();
-  for (const char *Byte = detail::findEscapedByte(Text.begin(), Text.end());
-       Byte != Text.end(); Byte = detail::findEscapedByte(Byte + 1, Text.end()))
+  const char *Cursor = Text.begin();
+  const char *End = Text.end();
+  while (Cursor != End) {
+    if (End - Cursor >= 8) {
+      uint64_t Word;
+      std::memcpy(&Word, Cursor, sizeof(Word));
+      if (!(Word & High) && !holdsEscapedByte(Word)) {
+        Cursor += 8;
+        continue;
+      }
+    }
+    unsigned char Byte = *Cursor;
+    if (Byte >= 0x80)
+      break;
+    Length += EscapedLength[Byte] - 1;
+    ++Cursor;
+  }
+  if (Cursor == End)
+    return Length;
+
+  // From the first non-ASCII byte, a character boundary: decode the rest,
+  // whose first fault is the string's first fault, and count its escapes.
+  StringRef Rest(Cursor, End - Cursor);
+  if (Error Err = decodeUtf8(Rest, DiscardUnits()))
+    return Err;
+  for (const char *Byte = detail::findEscapedByte(Rest.begin(), End);
+       Byte != End; Byte = detail::findEscapedByte(Byte + 1, End))
     Length += EscapedLength[static_cast<unsigned char>(*Byte)] - 1;
   return Length;
 }
