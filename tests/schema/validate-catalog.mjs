@@ -11,7 +11,10 @@ const text = readFileSync(documentPath, 'utf8');
 const validate = new Ajv2020({ allErrors: true, strict: true }).compile(schema);
 
 let failures = 0;
+let refused = 0;
+let accepted = 0;
 function expect(name, document, valid) {
+  if (valid) ++accepted; else ++refused;
   const ok = validate(document) === valid;
   if (!ok) {
     ++failures;
@@ -52,5 +55,6 @@ expect('operation outside qx.', mutant((d) => { d.entries[0].operation = 'hw.bar
 expect('empty constants', mutant((d) => { d.entries[0].constants = []; }), true);
 expect('max null', mutant((d) => { d.entries[0].inputs.max = null; }), true);
 
-console.log(`schema: the catalog document is valid; ${members.length + 19} altered documents checked, ${failures} failures`);
+console.log(`schema: ${accepted} documents (the catalog and variants it allows) to accept, ` +
+            `${refused} altered documents to refuse, ${failures} failures`);
 process.exit(failures ? 1 : 0);
