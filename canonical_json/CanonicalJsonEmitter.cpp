@@ -197,9 +197,13 @@ struct CanonicalMember {
 
   CanonicalMember(StringRef Name, const json::Value &Value)
       : name(Name), value(&Value) {
-    char Bytes[8] = {};
-    std::memcpy(Bytes, Name.data(), std::min<size_t>(Name.size(), 8));
-    prefix = support::endian::read64be(Bytes);
+    if (Name.size() >= 8) {
+      prefix = support::endian::read64be(Name.data());
+      return;
+    }
+    prefix = 0;
+    for (size_t I = 0; I < Name.size(); ++I)
+      prefix |= uint64_t(static_cast<unsigned char>(Name[I])) << (56 - 8 * I);
   }
 
   /// Member order: by UTF-16 code units of the names.

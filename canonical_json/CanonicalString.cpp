@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <type_traits>
 
 using namespace llvm;
 using namespace qxlower;
@@ -29,15 +28,60 @@ constexpr std::array<uint8_t, 256> makeEscapedLengths() {
 
 constexpr std::array<uint8_t, 256> EscapedLength = makeEscapedLengths();
 
+} // namespace
+
+/// The top bit of each byte of a word.
+constexpr uint64_t HighBits = 0x8080808080808080;
+
+/// Marks, with its top bit, each byte of \p Word (read little-endian) that
+/// is below 0x20, '"' or '\\'. The lowest marked byte is always such a byte;
+/// a borrow may also mark bytes above it.
+static uint64_t escapedBytes(uint64_t Word) {
+  constexpr uint64_t Ones = 0x0101010101010101;
+  uint64_t Control = (Word - Ones * 0x20) & ~Word & HighBits;
+  uint64_t Quote = Word ^ (Ones * 0x22);
+  uint64_t Backslash = Word ^ (Ones * 0x5C);
+  Quote = (Quote - Ones) & ~Quote & HighBits;
+  Backslash = (Backslash - Ones) & ~Backslash & HighBits;
+  return Control | Quote | Backslash;
+}
+
+/// The index of the lowest byte marked in \p Marks, which is not zero.
+static unsigned lowestMarkedByte(uint64_t Marks) {
+  unsigned Index = 0;
+  for (; !(Marks & 0x80); Marks >>= 8)
+    ++Index;
+  return Index;
+}
+
+namespace {
+
 /// Discards code units: decoding for validation only.
 struct DiscardUnits {
   void operator()(uint16_t) const {}
+  /// The bytes of a word that need decoding: the non-ASCII ones.
+  static uint64_t specialBytes(uint64_t Word) { return Word & HighBits; }
 };
 
 /// Appends code units to a vector.
 struct AppendUnits {
   Utf16Units &Units;
   void operator()(uint16_t Unit) const { Units.push_back(Unit); }
+  static uint64_t specialBytes(uint64_t) { return HighBits; }
+};
+
+/// Counts the bytes that escapes add to the canonical form: only ASCII code
+/// points are escaped, and their code unit is their byte.
+struct CountEscapes {
+  uint64_t &Extra;
+  void operator()(uint16_t Unit) const {
+    if (Unit < 0x80)
+      Extra += EscapedLength[Unit] - 1;
+  }
+  /// The bytes of a word that need a look: non-ASCII or escaped ones.
+  static uint64_t specialBytes(uint64_t Word) {
+    return (Word & HighBits) | escapedBytes(Word);
+  }
 };
 
 } // namespace
@@ -49,16 +93,19 @@ static Error decodeUtf8(StringRef Text, UnitSink Sink) {
   const unsigned char *Cursor = Text.bytes_begin();
   const unsigned char *End = Text.bytes_end();
   while (Cursor != End) {
-    // Validation alone skips ASCII eight bytes at a time.
-    if constexpr (std::is_same_v<UnitSink, DiscardUnits>) {
-      for (uint64_t Word; End - Cursor >= 8; Cursor += 8) {
-        std::memcpy(&Word, Cursor, sizeof(Word));
-        if (Word & 0x8080808080808080)
-          break;
-      }
-      if (Cursor == End)
+    // Skip, eight bytes at a time, the bytes the sink has nothing to do
+    // with, up to the first one it has.
+    while (End - Cursor >= 8) {
+      uint64_t Special =
+          UnitSink::specialBytes(support::endian::read64le(Cursor));
+      if (Special) {
+        Cursor += lowestMarkedByte(Special);
         break;
+      }
+      Cursor += 8;
     }
+    if (Cursor == End)
+      break;
     unsigned char Lead = *Cursor;
     if (Lead < 0x80) {
       Sink(Lead);
@@ -115,26 +162,11 @@ Expected<Utf16Units> qxlower::decodeUtf8ToUtf16(StringRef Text) {
   return Units;
 }
 
-/// Whether any of the eight bytes of \p Word is below 0x20, '"' or '\\'. Each
-/// test is exact for "any byte": a false mark only ever follows a true one.
-static bool holdsEscapedByte(uint64_t Word) {
-  constexpr uint64_t Ones = 0x0101010101010101;
-  constexpr uint64_t High = 0x8080808080808080;
-  uint64_t Control = (Word - Ones * 0x20) & ~Word & High;
-  uint64_t Quote = Word ^ (Ones * 0x22);
-  uint64_t Backslash = Word ^ (Ones * 0x5C);
-  Quote = (Quote - Ones) & ~Quote & High;
-  Backslash = (Backslash - Ones) & ~Backslash & High;
-  return (Control | Quote | Backslash) != 0;
-}
-
 const char *qxlower::detail::findEscapedByte(const char *Begin,
                                              const char *End) {
-  for (uint64_t Word; End - Begin >= 8; Begin += 8) {
-    std::memcpy(&Word, Begin, sizeof(Word));
-    if (holdsEscapedByte(Word))
-      break;
-  }
+  for (; End - Begin >= 8; Begin += 8)
+    if (uint64_t Marks = escapedBytes(support::endian::read64le(Begin)))
+      return Begin + lowestMarkedByte(Marks);
   while (Begin != End && EscapedLength[static_cast<unsigned char>(*Begin)] == 1)
     ++Begin;
   return Begin;
@@ -174,39 +206,11 @@ size_t qxlower::detail::writeEscape(unsigned char Byte, char Buffer[6]) {
 }
 
 Expected<uint64_t> qxlower::canonicalStringLength(StringRef Text) {
-  // ASCII, the common case, is validated and measured in one step: eight
-  // bytes at a time where none needs an escape, else byte by byte.
-  constexpr uint64_t High = 0x8080808080808080;
-  uint64_t Length = 2 + Text.size();
-  const char *Cursor = Text.begin();
-  const char *End = Text.end();
-  while (Cursor != End) {
-    if (End - Cursor >= 8) {
-      uint64_t Word;
-      std::memcpy(&Word, Cursor, sizeof(Word));
-      if (!(Word & High) && !holdsEscapedByte(Word)) {
-        Cursor += 8;
-        continue;
-      }
-    }
-    unsigned char Byte = *Cursor;
-    if (Byte >= 0x80)
-      break;
-    Length += EscapedLength[Byte] - 1;
-    ++Cursor;
-  }
-  if (Cursor == End)
-    return Length;
-
-  // From the first non-ASCII byte, a character boundary: decode the rest,
-  // whose first fault is the string's first fault, and count its escapes.
-  StringRef Rest(Cursor, End - Cursor);
-  if (Error Err = decodeUtf8(Rest, DiscardUnits()))
+  // One pass: decoding validates, and the code units count the escapes.
+  uint64_t Extra = 0;
+  if (Error Err = decodeUtf8(Text, CountEscapes{Extra}))
     return Err;
-  for (const char *Byte = detail::findEscapedByte(Rest.begin(), End);
-       Byte != End; Byte = detail::findEscapedByte(Byte + 1, End))
-    Length += EscapedLength[static_cast<unsigned char>(*Byte)] - 1;
-  return Length;
+  return 2 + Text.size() + Extra;
 }
 
 Error qxlower::writeCanonicalString(StringRef Text, raw_ostream &OS) {
