@@ -1,5 +1,6 @@
 // Times the npm package `canonicalize` on a JSON document, parse excluded:
-// prints the median milliseconds of one call over the runs.
+// prints the least milliseconds of one call over the runs (on a shared
+// machine, interference only ever adds time).
 // Usage: node canonicalize-npm.mjs FILE [RUNS]
 import { readFileSync } from 'node:fs';
 import canonicalize from 'canonicalize';
@@ -14,5 +15,4 @@ for (let i = 0; i < runs; ++i) {
   canonicalize(value);
   times.push(Number(process.hrtime.bigint() - start) / 1e6);
 }
-times.sort((a, b) => a - b);
-console.log(times[Math.floor(times.length / 2)].toFixed(3));
+console.log(Math.min(...times).toFixed(3));

@@ -39,17 +39,24 @@ echo "peak resident memory (time -v): generator $ours_rss KiB, cat $cat_rss KiB,
 echo
 echo "== canonicalizeJson against LLVM's writer (raw_ostream << json::Value)"
 benchmark=$build/bench/qx-canonical-json-benchmark
-"$benchmark" --benchmark_min_time=0.5 --benchmark_repetitions=3 \
-  --benchmark_report_aggregates_only=true --benchmark_format=console \
-  --benchmark_out="$work/benchmark.json" --benchmark_out_format=json \
-  --benchmark_filter='.*' > /dev/null
+# The least time of five repetitions: on a shared machine, interference only
+# ever adds time.
+"$benchmark" --benchmark_min_time=0.3 --benchmark_repetitions=5 \
+  --benchmark_format=console --benchmark_out="$work/benchmark.json" \
+  --benchmark_out_format=json > /dev/null
 python3 - "$work/benchmark.json" <<'PY'
 import json, sys
 data = json.load(open(sys.argv[1]))
-data["benchmarks"] = [dict(b, name=b["run_name"]) for b in data["benchmarks"]
-                      if b.get("aggregate_name") == "median"]
+fastest = {}
+for run in data["benchmarks"]:
+    if run.get("run_type") != "iteration":
+        continue
+    name = run["run_name"]
+    if name not in fastest or run["real_time"] < fastest[name]["real_time"]:
+        fastest[name] = dict(run, name=name)
+data["benchmarks"] = list(fastest.values())
 json.dump(data, open(sys.argv[1], "w"))
 PY
 "$benchmark" --write-mixed-tree="$work/mixed-1MB.json"
-npm_ms=$(node bench/canonicalize-npm.mjs "$work/mixed-1MB.json" 30)
+npm_ms=$(node bench/canonicalize-npm.mjs "$work/mixed-1MB.json" 50)
 python3 bench/report.py "$work/benchmark.json" "$npm_ms"
