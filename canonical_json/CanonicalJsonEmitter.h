@@ -62,6 +62,12 @@ struct CanonicalJsonLimits {
 /// zero), or a string error of decodeUtf8ToUtf16. After a successful
 /// measurement it fails with "canonical emission failure injected" when the
 /// calling thread has set setCanonicalEmissionFailureInjection.
+///
+/// Cost: two passes over the tree. The measuring pass needs no native stack
+/// however deep the tree; the writing pass recurses once per level of a tree
+/// that the measuring pass has bounded by maxDepth, so keep maxDepth within
+/// what the calling thread's stack holds. \p Root must not change during
+/// the call.
 llvm::Expected<std::string> canonicalizeJson(const llvm::json::Value &Root,
                                              const CanonicalJsonLimits &Limits);
 

@@ -17,7 +17,7 @@
 
 using namespace llvm;
 using namespace qxlower;
-using namespace qxlower::testing;
+using namespace qxlower::testsupport;
 
 namespace {
 bool Counting = false;

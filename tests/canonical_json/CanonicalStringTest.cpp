@@ -11,7 +11,7 @@
 
 using namespace llvm;
 using namespace qxlower;
-using namespace qxlower::testing;
+using namespace qxlower::testsupport;
 using namespace std::string_literals;
 
 namespace {

@@ -16,7 +16,7 @@
 
 using namespace llvm;
 using namespace qxlower;
-using namespace qxlower::testing;
+using namespace qxlower::testsupport;
 
 namespace {
 

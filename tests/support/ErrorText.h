@@ -14,7 +14,7 @@
 #include <string>
 
 namespace qxlower {
-namespace testing {
+namespace testsupport {
 
 /// The text of \p Err, or "success" when it holds no error.
 inline std::string errorText(llvm::Error Err) {
@@ -35,7 +35,7 @@ inline std::string bindingError(const std::string &Message) {
   return "QXLOWER-BINDING-JSON: " + Message;
 }
 
-} // namespace testing
+} // namespace testsupport
 } // namespace qxlower
 
 #endif // QXLOWER_TESTS_SUPPORT_ERRORTEXT_H
