@@ -213,11 +213,17 @@ Expected<uint64_t> qxlower::canonicalStringLength(StringRef Text) {
   return 2 + Text.size() + Extra;
 }
 
-Error qxlower::writeCanonicalString(StringRef Text, raw_ostream &OS) {
+/// Validates \p Text, then writes its canonical form to \p Out.
+template <typename Output>
+static Error writeCheckedString(StringRef Text, Output &Out) {
   if (Error Err = decodeUtf8(Text, DiscardUnits()))
     return Err;
-  writeValidCanonicalString(Text, OS);
+  writeValidCanonicalString(Text, Out);
   return Error::success();
+}
+
+Error qxlower::writeCanonicalString(StringRef Text, raw_ostream &OS) {
+  return writeCheckedString(Text, OS);
 }
 
 namespace {
@@ -229,11 +235,8 @@ struct StringOutput {
 } // namespace
 
 Error qxlower::appendCanonicalString(StringRef Text, std::string &Out) {
-  if (Error Err = decodeUtf8(Text, DiscardUnits()))
-    return Err;
   StringOutput Output{Out};
-  writeValidCanonicalString(Text, Output);
-  return Error::success();
+  return writeCheckedString(Text, Output);
 }
 
 bool qxlower::compareMemberNameBytes(StringRef LHS, StringRef RHS) {

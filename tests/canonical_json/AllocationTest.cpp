@@ -8,6 +8,7 @@
 #include "canonical_json/CanonicalJson.h"
 
 #include "support/ErrorText.h"
+#include "support/Limits.h"
 
 #include "gtest/gtest.h"
 
@@ -68,15 +69,6 @@ void destroyNested(json::Value &Tree) {
   }
 }
 
-CanonicalJsonLimits unlimited() {
-  uint64_t Max = std::numeric_limits<uint64_t>::max();
-  return {Max, Max, Max, Max, Max, Max, Max};
-}
-
-CanonicalJsonLimits catalogLimits() {
-  return {1 << 20, 64, 100000, 1 << 18, 1 << 20, 1 << 16, 1 << 12};
-}
-
 TEST(AllocationTest, OutputIsTheOnlyAllocation) {
   // Shaped like a catalog: 26 entries of twelve members, nested objects and
   // arrays, so the work stack stays within its inline entries.
@@ -90,13 +82,13 @@ TEST(AllocationTest, OutputIsTheOnlyAllocation) {
     Entries.push_back(std::move(Entry));
   }
   json::Value Document = json::Object{{"entries", std::move(Entries)}};
-  HeapUse Use = measureCall(Document, unlimited());
+  HeapUse Use = measureCall(Document, unlimitedLimits());
   EXPECT_EQ(Use.allocations, 1u);
   EXPECT_EQ(Use.bytes, Use.result.size() + 1); // the text and its NUL
 }
 
 TEST(AllocationTest, HostileTreesAreRefusedWithoutLargeAllocations) {
-  CanonicalJsonLimits Limits = catalogLimits();
+  CanonicalJsonLimits Limits = catalogSizedLimits();
   const uint64_t Small = 4096; // about the error message alone
 
   json::Value Deep = nullptr;

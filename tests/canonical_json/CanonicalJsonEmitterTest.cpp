@@ -3,6 +3,7 @@
 #include "canonical_json/CanonicalJson.h"
 
 #include "support/ErrorText.h"
+#include "support/Limits.h"
 
 #include "gtest/gtest.h"
 
@@ -18,14 +19,9 @@ namespace {
 
 constexpr uint64_t Unlimited = std::numeric_limits<uint64_t>::max();
 
-CanonicalJsonLimits unlimited() {
-  return {Unlimited, Unlimited, Unlimited, Unlimited,
-          Unlimited, Unlimited, Unlimited};
-}
-
 /// The canonical text of \p Value, or the text of its error.
 std::string emit(const json::Value &Value,
-                 const CanonicalJsonLimits &Limits = unlimited()) {
+                 const CanonicalJsonLimits &Limits = unlimitedLimits()) {
   Expected<std::string> Text = canonicalizeJson(Value, Limits);
   if (!Text)
     return toString(Text.takeError());
@@ -69,7 +65,7 @@ TEST(CanonicalJsonEmitterTest, AllocatesTheOutputOnceToItsExactLength) {
     Tree.push_back(json::Object{{"name", "value \"" + std::to_string(I)},
                                 {"number", I * 0.25}});
   Expected<std::string> Text =
-      canonicalizeJson(json::Value(std::move(Tree)), unlimited());
+      canonicalizeJson(json::Value(std::move(Tree)), unlimitedLimits());
   ASSERT_TRUE(bool(Text));
   // A reallocation while writing would leave spare capacity behind.
   EXPECT_EQ(Text->capacity(), Text->size());
@@ -77,7 +73,7 @@ TEST(CanonicalJsonEmitterTest, AllocatesTheOutputOnceToItsExactLength) {
 
 /// A limit set to \p Value, every other limit unlimited.
 CanonicalJsonLimits only(uint64_t CanonicalJsonLimits::*Field, uint64_t Value) {
-  CanonicalJsonLimits Limits = unlimited();
+  CanonicalJsonLimits Limits = unlimitedLimits();
   Limits.*Field = Value;
   return Limits;
 }
@@ -183,8 +179,7 @@ TEST(CanonicalJsonEmitterTest, InjectedFailureComesAfterValidation) {
 }
 
 TEST(CanonicalJsonEmitterTest, RefusesHostileTreesCheaply) {
-  CanonicalJsonLimits Limits{1 << 20, 64,      100000, 1 << 18,
-                             1 << 20, 1 << 16, 1 << 12};
+  CanonicalJsonLimits Limits = catalogSizedLimits();
 
   json::Array Wide;
   Wide.reserve(1000000);

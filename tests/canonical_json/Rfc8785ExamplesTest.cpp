@@ -8,6 +8,7 @@
 #include "canonical_json/CanonicalJson.h"
 
 #include "support/ErrorText.h"
+#include "support/Limits.h"
 
 #include "llvm/ADT/bit.h"
 #include "gtest/gtest.h"
@@ -21,9 +22,8 @@ using namespace qxlower::testsupport;
 namespace {
 
 std::string canonicalizeText(StringRef Document) {
-  uint64_t Max = std::numeric_limits<uint64_t>::max();
-  CanonicalJsonLimits Limits{Max, Max, Max, Max, Max, Max, Max};
-  return cantFail(canonicalizeJson(cantFail(json::parse(Document)), Limits));
+  return cantFail(
+      canonicalizeJson(cantFail(json::parse(Document)), unlimitedLimits()));
 }
 
 TEST(Rfc8785ExamplesTest, SampleDocument) {

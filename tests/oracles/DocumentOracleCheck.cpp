@@ -8,6 +8,7 @@
 //===----------------------------------------------------------------------===//
 
 #include "canonical_json/CanonicalJson.h"
+#include "support/Limits.h"
 
 #include "llvm/ADT/StringRef.h"
 #include "llvm/Support/JSON.h"
@@ -25,8 +26,7 @@ int main() {
     errs() << "cannot read standard input\n";
     return 2;
   }
-  uint64_t Max = std::numeric_limits<uint64_t>::max();
-  CanonicalJsonLimits Limits{Max, Max, Max, Max, Max, Max, Max};
+  const CanonicalJsonLimits Limits = testsupport::unlimitedLimits();
 
   StringRef Rest = (*Input)->getBuffer();
   StringRef Header;
@@ -49,8 +49,8 @@ int main() {
       continue;
     if (++Mismatches <= 10)
       errs() << "MISMATCH for document: " << Document
-             << "\n  canonicalize: " << Canonical << "\n          ours: " << Ours
-             << "\n";
+             << "\n  canonicalize: " << Canonical
+             << "\n          ours: " << Ours << "\n";
   }
   outs() << "document oracle: " << Header << ": " << Compared
          << " documents compared with npm canonicalize, " << Mismatches

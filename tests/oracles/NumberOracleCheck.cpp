@@ -8,6 +8,7 @@
 //===----------------------------------------------------------------------===//
 
 #include "canonical_json/CanonicalJson.h"
+#include "support/Limits.h"
 
 #include "llvm/ADT/StringRef.h"
 #include "llvm/ADT/bit.h"
@@ -20,13 +21,9 @@
 
 using namespace llvm;
 using namespace qxlower;
+using namespace qxlower::testsupport;
 
 namespace {
-
-CanonicalJsonLimits unlimited() {
-  uint64_t Max = std::numeric_limits<uint64_t>::max();
-  return {Max, Max, Max, Max, Max, Max, Max};
-}
 
 /// The text of a call's result: the value, or its error message.
 std::string resultText(Expected<std::string> Result) {
@@ -65,7 +62,7 @@ struct Checker {
 
     if (NegativeZero || !std::isfinite(Value)) {
       std::string InTree =
-          resultText(canonicalizeJson(json::Array{Value}, unlimited()));
+          resultText(canonicalizeJson(json::Array{Value}, unlimitedLimits()));
       if (InTree !=
           "QXLOWER-BINDING-JSON: constructed number is not canonical I-JSON")
         mismatch(Line, InTree);
@@ -82,8 +79,8 @@ struct Checker {
 
   void flushTree() {
     pendingText += ']';
-    std::string Ours = resultText(
-        canonicalizeJson(json::Value(std::move(pendingTree)), unlimited()));
+    std::string Ours = resultText(canonicalizeJson(
+        json::Value(std::move(pendingTree)), unlimitedLimits()));
     if (Ours != pendingText)
       mismatch("<a tree of the last values>", Ours);
     pendingTree = json::Array();
@@ -105,8 +102,8 @@ struct Checker {
       Held = Value;
     }
     ++integers;
-    std::string Ours =
-        resultText(canonicalizeJson(json::Array{std::move(Held)}, unlimited()));
+    std::string Ours = resultText(
+        canonicalizeJson(json::Array{std::move(Held)}, unlimitedLimits()));
     if (Ours != ("[" + Text + "]").str())
       mismatch(Line, Ours);
   }
