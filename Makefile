@@ -3,14 +3,17 @@
 # Set-up output goes to standard error, so `make run > catalog.json` holds
 # the document alone.
 
-# LLVM_VERSION=19 builds against Debian's llvm-19-dev (in build-llvm19)
-# instead of the default LLVM.
+# The LLVM to build against: Debian's default (llvm-dev, whose llvm-config
+# names it), or with LLVM_VERSION=19 Debian's llvm-19-dev (in build-llvm19).
+# CMake alone would take the newest LLVM installed.
 LLVM_VERSION ?=
 ifneq ($(LLVM_VERSION),)
 BUILD_DIR ?= build-llvm$(LLVM_VERSION)
 # libzstd-dev: the LLVMSupport target of newer LLVM links zstd.
 LLVM_PACKAGES := llvm-$(LLVM_VERSION)-dev llvm-$(LLVM_VERSION)-tools libzstd-dev
 LLVM_FLAGS := -DLLVM_DIR=/usr/lib/llvm-$(LLVM_VERSION)/lib/cmake/llvm
+else
+LLVM_FLAGS := -DLLVM_DIR=$$(llvm-config --cmakedir)
 endif
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release

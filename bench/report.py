@@ -13,7 +13,10 @@ def ns(name):
     return runs[name]["real_time"] * {"ns": 1, "us": 1e3, "ms": 1e6}[runs[name]["time_unit"]]
 
 
-trees = [n.split("/", 1)[1] for n in runs if n.startswith("canonicalizeJson/")]
+ORDER = ["catalog", "mixed-1KB", "mixed-16KB", "mixed-256KB", "mixed-1MB",
+         "numbers-100k", "wide-object-4096", "long-strings-64x16KB"]
+trees = sorted((n.split("/", 1)[1] for n in runs if n.startswith("canonicalizeJson/")),
+               key=lambda t: ORDER.index(t) if t in ORDER else len(ORDER))
 print(f"{'tree':24} {'canonicalizeJson':>17} {'LLVM writer':>12} {'ratio':>6} {'MB/s':>7} {'allocs':>7}")
 for tree in trees:
     ours, theirs = ns(f"canonicalizeJson/{tree}"), ns(f"llvmWriter/{tree}")

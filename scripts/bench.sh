@@ -26,9 +26,10 @@ python3 - "$work/hyperfine.json" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1]))["results"]
 g, c = r[0], r[1]
-print(f"wall time (hyperfine): generator {g['mean'] * 1e3:.3f} ms ± {g['stddev'] * 1e3:.3f},"
-      f" cat {c['mean'] * 1e3:.3f} ms ± {c['stddev'] * 1e3:.3f},"
-      f" ratio {g['mean'] / c['mean']:.2f} (target <= 1.1)")
+print(f"wall time (hyperfine): generator {g['mean'] * 1e3:.3f} ms ± {g['stddev'] * 1e3:.3f}"
+      f" (least {g['min'] * 1e3:.3f}), cat {c['mean'] * 1e3:.3f} ms ± {c['stddev'] * 1e3:.3f}"
+      f" (least {c['min'] * 1e3:.3f}); ratio of means {g['mean'] / c['mean']:.2f},"
+      f" of least times {g['min'] / c['min']:.2f} (target <= 1.1)")
 PY
 rss() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
 ours_rss=$(rss "$generator")
@@ -39,9 +40,10 @@ echo "peak resident memory (time -v): generator $ours_rss KiB, cat $cat_rss KiB,
 echo
 echo "== canonicalizeJson against LLVM's writer (raw_ostream << json::Value)"
 benchmark=$build/bench/qx-canonical-json-benchmark
-# The least time of five repetitions: on a shared machine, interference only
-# ever adds time.
-"$benchmark" --benchmark_min_time=0.3 --benchmark_repetitions=5 \
+# The least time of nine repetitions, interleaved at random with the other
+# benchmarks: on a shared machine, interference only ever adds time.
+"$benchmark" --benchmark_min_time=0.2 --benchmark_repetitions=9 \
+  --benchmark_enable_random_interleaving=true \
   --benchmark_format=console --benchmark_out="$work/benchmark.json" \
   --benchmark_out_format=json > /dev/null
 python3 - "$work/benchmark.json" <<'PY'
