@@ -25,10 +25,13 @@ FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 BENCH_BUILD_DIR ?= build-bench
 
-.PHONY: run test deps build test-sanitizers fuzz package check-package bench
+.PHONY: run test deps npm-deps build test-sanitizers fuzz package check-package bench
 
 deps:
 	@sh scripts/install-deps.sh $(LLVM_PACKAGES) >&2
+
+# The npm packages that tests and benchmarks compare against.
+npm-deps: deps
 	@[ -d node_modules/canonicalize ] && [ -d node_modules/ajv ] || \
 	  npm install --no-package-lock --no-audit --no-fund >&2
 
@@ -40,12 +43,12 @@ build: deps
 run: build
 	@$(BUILD_DIR)/bin/quillex-opcode-catalog
 
-test: build
+test: build npm-deps
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # The whole test suite built with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
-test-sanitizers: deps
+test-sanitizers: npm-deps
 	@sh scripts/install-deps.sh clang libclang-rt-dev >&2
 	@cmake -S . -B $(SANITIZER_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -74,7 +77,7 @@ check-package: package
 
 # The benchmarks: the generator against cat, the emitter against LLVM's
 # writer and npm canonicalize. Prints every ratio.
-bench: deps
+bench: npm-deps
 	@sh scripts/install-deps.sh libbenchmark-dev hyperfine time valgrind >&2
 	@cmake -S . -B $(BENCH_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
 	  -DQX_BENCHMARKS=ON -DQX_BUILD_TESTS=OFF $(LLVM_FLAGS) $(CMAKE_FLAGS) >&2
