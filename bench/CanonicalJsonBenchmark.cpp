@@ -35,6 +35,10 @@ void *operator new(size_t Size) {
     return Memory;
   throw std::bad_alloc();
 }
+// The replacement pairs operator new with malloc, so delete frees.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void operator delete(void *Memory) noexcept { std::free(Memory); }
 void operator delete(void *Memory, size_t) noexcept { std::free(Memory); }
 
