@@ -16,43 +16,25 @@
 
 #include "llvm/Support/raw_ostream.h"
 
+#include "support/AllocationCounter.h"
+#include "support/Limits.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 using namespace llvm;
 using namespace qxlower;
 
-namespace {
-uint64_t Allocations = 0;
-} // namespace
-
-void *operator new(size_t Size) {
-  ++Allocations;
-  if (void *Memory = std::malloc(Size ? Size : 1))
-    return Memory;
-  throw std::bad_alloc();
-}
-// The replacement pairs operator new with malloc, so delete frees.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void operator delete(void *Memory) noexcept { std::free(Memory); }
-void operator delete(void *Memory, size_t) noexcept { std::free(Memory); }
+using testsupport::AllocationCounter;
+using testsupport::unlimitedLimits;
 
 namespace {
-
-CanonicalJsonLimits unlimited() {
-  uint64_t Max = std::numeric_limits<uint64_t>::max();
-  return {Max, Max, Max, Max, Max, Max, Max};
-}
 
 void canonical(benchmark::State &State, const json::Value *Tree) {
-  CanonicalJsonLimits Limits = unlimited();
+  CanonicalJsonLimits Limits = unlimitedLimits();
   size_t Bytes = 0;
-  uint64_t Before = Allocations;
+  uint64_t Before = AllocationCounter::allocations;
   for (auto _ : State) {
     Expected<std::string> Text = canonicalizeJson(*Tree, Limits);
     if (!Text) {
@@ -64,13 +46,13 @@ void canonical(benchmark::State &State, const json::Value *Tree) {
   }
   State.SetBytesProcessed(int64_t(Bytes) * State.iterations());
   State.counters["bytes"] = double(Bytes);
-  State.counters["allocs"] =
-      double(Allocations - Before) / double(State.iterations());
+  State.counters["allocs"] = double(AllocationCounter::allocations - Before) /
+                             double(State.iterations());
 }
 
 void llvmWriter(benchmark::State &State, const json::Value *Tree) {
   size_t Bytes = 0;
-  uint64_t Before = Allocations;
+  uint64_t Before = AllocationCounter::allocations;
   for (auto _ : State) {
     std::string Text;
     raw_string_ostream OS(Text);
@@ -81,8 +63,8 @@ void llvmWriter(benchmark::State &State, const json::Value *Tree) {
   }
   State.SetBytesProcessed(int64_t(Bytes) * State.iterations());
   State.counters["bytes"] = double(Bytes);
-  State.counters["allocs"] =
-      double(Allocations - Before) / double(State.iterations());
+  State.counters["allocs"] = double(AllocationCounter::allocations - Before) /
+                             double(State.iterations());
 }
 
 struct NamedTree {
@@ -110,19 +92,20 @@ std::vector<NamedTree> &trees() {
 
 int main(int Argc, char **Argv) {
   constexpr const char WriteOption[] = "--write-mixed-tree=";
-  if (Argc == 2 && std::strncmp(Argv[1], WriteOption,
-                                sizeof(WriteOption) - 1) == 0) {
+  if (Argc == 2 &&
+      std::strncmp(Argv[1], WriteOption, sizeof(WriteOption) - 1) == 0) {
     std::error_code EC;
     raw_fd_ostream Out(Argv[1] + sizeof(WriteOption) - 1, EC);
     if (EC) {
       errs() << EC.message() << "\n";
       return 1;
     }
-    Out << cantFail(canonicalizeJson(bench::makeMixedTree(1 << 20),
-                                     unlimited()));
+    Out << cantFail(
+        canonicalizeJson(bench::makeMixedTree(1 << 20), unlimitedLimits()));
     return 0;
   }
 
+  AllocationCounter::counting = true;
   for (NamedTree &Tree : trees()) {
     benchmark::RegisterBenchmark(
         (std::string("canonicalizeJson/") + Tree.name).c_str(), canonical,

@@ -5,9 +5,7 @@
 #include "canonical_json/BindingError.h"
 
 #include "llvm/ADT/SmallString.h"
-#include "llvm/ADT/StringRef.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>

@@ -7,40 +7,17 @@
 
 #include "canonical_json/CanonicalJson.h"
 
+#include "support/AllocationCounter.h"
 #include "support/ErrorText.h"
 #include "support/Limits.h"
 
 #include "gtest/gtest.h"
 
-#include <cstdlib>
 #include <limits>
-#include <new>
 
 using namespace llvm;
 using namespace qxlower;
 using namespace qxlower::testsupport;
-
-namespace {
-bool Counting = false;
-uint64_t Allocations = 0;
-uint64_t AllocatedBytes = 0;
-} // namespace
-
-void *operator new(size_t Size) {
-  if (Counting) {
-    ++Allocations;
-    AllocatedBytes += Size;
-  }
-  if (void *Memory = std::malloc(Size ? Size : 1))
-    return Memory;
-  throw std::bad_alloc();
-}
-// The replacement pairs operator new with malloc, so delete frees.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void operator delete(void *Memory) noexcept { std::free(Memory); }
-void operator delete(void *Memory, size_t) noexcept { std::free(Memory); }
 
 namespace {
 
@@ -53,11 +30,11 @@ struct HeapUse {
 
 HeapUse measureCall(const json::Value &Tree,
                     const CanonicalJsonLimits &Limits) {
-  Allocations = AllocatedBytes = 0;
-  Counting = true;
+  AllocationCounter::allocations = AllocationCounter::bytes = 0;
+  AllocationCounter::counting = true;
   Expected<std::string> Text = canonicalizeJson(Tree, Limits);
-  Counting = false;
-  HeapUse Use{Allocations, AllocatedBytes, ""};
+  AllocationCounter::counting = false;
+  HeapUse Use{AllocationCounter::allocations, AllocationCounter::bytes, ""};
   Use.result = Text ? *Text : toString(Text.takeError());
   return Use;
 }
