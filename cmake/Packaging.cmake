@@ -1,4 +1,5 @@
-# Debian packages through CPack (cpack -G DEB in the build folder):
+# Packages through CPack, in the build folder: cpack -G DEB makes Debian
+# packages, cpack -G ZIP (for Windows) zips, one for each component:
 #   quillex-opcode-catalog: the generator, its document and the schema;
 #   libqxlower-canonical-json-dev: the library, its headers, its CMake package.
 set(CPACK_PACKAGE_NAME quillex-opcode-catalog)
@@ -24,6 +25,15 @@ set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
   "Writes the catalog of the 26 qx. circuit opcodes as canonical JSON")
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
   "RFC 8785 canonical JSON emitter for llvm::json::Value trees")
+set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+# Each zip unpacks into one folder named like the zip.
+set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(QX_ARCHIVE_SUFFIX
+  ${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
+set(CPACK_ARCHIVE_RUNTIME_FILE_NAME
+  quillex-opcode-catalog-${QX_ARCHIVE_SUFFIX})
+set(CPACK_ARCHIVE_DEVELOPMENT_FILE_NAME
+  libqxlower-canonical-json-dev-${QX_ARCHIVE_SUFFIX})
 # The generator is a static executable: it needs no shared library.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS OFF)
 include(CPack)

@@ -1,8 +1,9 @@
-# Runs the generator and keeps its output: cmake -DGENERATOR=... -DOUTPUT=...
-# -P WriteCatalog.cmake
+# Runs the generator and keeps its output:
+#   cmake -DGENERATOR=... [-DEMULATOR=...] -DOUTPUT=... -P WriteCatalog.cmake
+# EMULATOR runs a cross-built generator (wine for Windows).
 get_filename_component(directory ${OUTPUT} DIRECTORY)
 file(MAKE_DIRECTORY ${directory})
-execute_process(COMMAND ${GENERATOR} OUTPUT_FILE ${OUTPUT}.tmp
+execute_process(COMMAND ${EMULATOR} ${GENERATOR} OUTPUT_FILE ${OUTPUT}.tmp
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   file(REMOVE ${OUTPUT}.tmp)

@@ -9,8 +9,24 @@ config.suffixes = [".test"]
 config.test_source_root = os.path.join(config.qx_source_root, "tests", "driver")
 config.test_exec_root = os.path.join(config.qx_exec_root, "driver")
 
-config.substitutions.append(("%catalog", config.qx_catalog))
-config.substitutions.append(("%failing-catalog", config.qx_failing_catalog))
+# The programs under test run through the emulator, when there is one; the
+# tests' own helpers (python, FileCheck, the shell) run here.
+def target_program(path):
+    return (config.qx_emulator + " " + path).strip()
+
+
+config.substitutions.append(("%catalog", target_program(config.qx_catalog)))
+config.substitutions.append(
+    ("%failing-catalog", target_program(config.qx_failing_catalog)))
+# Where the target platform behaves differently the tests say so: features
+# "windows" or "linux", and check prefixes of the same names.
+config.qx_target = "windows" if config.qx_target_os == "Windows" else "linux"
+config.available_features.add(config.qx_target)
+config.substitutions.append(("%target", config.qx_target))
+# How a line on standard error ends, as printf writes it: standard error
+# keeps the platform's text mode, and Windows' ends lines in CR LF.
+config.substitutions.append(
+    ("%eol", "\\r\\n" if config.qx_target == "windows" else "\\n"))
 config.substitutions.append(("%python", config.python_executable))
 config.environment["PATH"] = os.pathsep.join(
     [config.llvm_tools_dir, config.environment.get("PATH", "")])

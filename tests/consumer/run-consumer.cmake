@@ -1,6 +1,9 @@
 # Installs the build into a fresh prefix, then configures, builds and runs
 # the consumer project against it, as a user would.
-#   cmake -DBUILD_DIR=... -DWORK_DIR=... -DLLVM_DIR=... -P run-consumer.cmake
+#   cmake -DBUILD_DIR=... -DWORK_DIR=... -DLLVM_DIR=...
+#     [-DTOOLCHAIN_FILE=... -DEMULATOR=...] -P run-consumer.cmake
+# A cross build passes its toolchain file, and the emulator that runs the
+# consumer.
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status
     OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -11,10 +14,18 @@ endfunction()
 
 file(REMOVE_RECURSE ${WORK_DIR})
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix)
+set(toolchain)
+if(TOOLCHAIN_FILE)
+  set(toolchain -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE})
+endif()
+# The package's folder is named directly: a cross toolchain's package search
+# looks in its own sysroot only.
 run(${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR} -B ${WORK_DIR}/build
-  -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix -DLLVM_DIR=${LLVM_DIR})
+  ${toolchain} -DLLVM_DIR=${LLVM_DIR}
+  -DQuillexCanonicalJson_DIR=${WORK_DIR}/prefix/lib/cmake/QuillexCanonicalJson)
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
-execute_process(COMMAND ${WORK_DIR}/build/consumer RESULT_VARIABLE status
+file(GLOB consumer ${WORK_DIR}/build/consumer ${WORK_DIR}/build/consumer.exe)
+execute_process(COMMAND ${EMULATOR} ${consumer} RESULT_VARIABLE status
   OUTPUT_FILE ${WORK_DIR}/output.txt)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "consumer failed: ${status}")

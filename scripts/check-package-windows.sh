@@ -1,0 +1,29 @@
+#!/bin/sh
+# Unpacks the zip of the Windows programs as a user would and runs the
+# generator from it under wine: the catalog's bytes, the files beside it,
+# and an executable that imports only Windows' own DLLs (no mingw runtime).
+# Usage: scripts/check-package-windows.sh WINDOWS_BUILD_DIR
+set -eu
+build=$(cd "$1" && pwd)
+zip=$(ls "$build"/packages/quillex-opcode-catalog-*-Windows-x86_64.zip)
+expected=$(pwd)/tests/driver/Inputs/opcode-catalog.json
+work=$(mktemp -d "${TMPDIR:-/tmp}/quillex-zip.XXXXXX")
+trap 'sh scripts/wine-session.sh stop "$work" 2>/dev/null; rm -rf "$work"' EXIT
+(cd "$work" && cmake -E tar xf "$zip")
+exe=$(ls "$work"/*/bin/quillex-opcode-catalog.exe)
+share=$(dirname "$(dirname "$exe")")/share/quillex
+
+sh scripts/wine-session.sh start "$work"
+export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all
+system32=$WINEPREFIX/drive_c/windows/system32
+for dll in $(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p'); do
+  lower=$(echo "$dll" | tr '[:upper:]' '[:lower:]')
+  if [ ! -e "$system32/$lower" ]; then
+    echo "package: $(basename "$exe") imports $dll, which is no Windows DLL" >&2
+    exit 1
+  fi
+done
+timeout 300 /usr/lib/wine/wine64 "$exe" </dev/null | cmp - "$expected"
+cmp "$share/opcode-catalog.json" "$expected"
+test -s "$share/opcode-catalog.schema.json"
+echo "package: $(basename "$zip") unpacks, and its generator runs under wine and prints the catalog"
