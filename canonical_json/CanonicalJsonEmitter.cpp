@@ -52,6 +52,8 @@ public:
 
 private:
   Error chargeOutputBytes(uint64_t Count);
+  /// The step of one value of depth \p Depth, by its kind.
+  Error measureValue(const json::Value &Value, uint64_t Depth);
   Error measureNumber(const json::Value &Number);
   Error measureArray(const json::Array &Array, uint64_t Depth);
   Error measureObject(const json::Object &Object, uint64_t Depth);
@@ -76,33 +78,28 @@ Error CanonicalJsonMeasurer::run() {
       return makeBindingError("maximum depth exceeded");
     if (++visitedValues > limits.maxStructuralWork)
       return makeBindingError("structural work limit exceeded");
-
-    const json::Value &Value = *Item.value;
-    Error Err = Error::success();
-    switch (Value.kind()) {
-    case json::Value::Null:
-      Err = chargeOutputBytes(4);
-      break;
-    case json::Value::Boolean:
-      Err = chargeOutputBytes(*Value.getAsBoolean() ? 4 : 5);
-      break;
-    case json::Value::String:
-      Err = measureStringWithinLimits(*Value.getAsString());
-      break;
-    case json::Value::Array:
-      Err = measureArray(*Value.getAsArray(), Item.depth);
-      break;
-    case json::Value::Object:
-      Err = measureObject(*Value.getAsObject(), Item.depth);
-      break;
-    default:
-      Err = measureNumber(Value);
-      break;
-    }
-    if (Err)
+    if (Error Err = measureValue(*Item.value, Item.depth))
       return Err;
   }
   return Error::success();
+}
+
+Error CanonicalJsonMeasurer::measureValue(const json::Value &Value,
+                                          uint64_t Depth) {
+  switch (Value.kind()) {
+  case json::Value::Null:
+    return chargeOutputBytes(4);
+  case json::Value::Boolean:
+    return chargeOutputBytes(*Value.getAsBoolean() ? 4 : 5);
+  case json::Value::String:
+    return measureStringWithinLimits(*Value.getAsString());
+  case json::Value::Array:
+    return measureArray(*Value.getAsArray(), Depth);
+  case json::Value::Object:
+    return measureObject(*Value.getAsObject(), Depth);
+  default:
+    return measureNumber(Value);
+  }
 }
 
 Error CanonicalJsonMeasurer::chargeOutputBytes(uint64_t Count) {

@@ -82,12 +82,16 @@ void writeValidCanonicalString(llvm::StringRef Text, Output &Out) {
   const char *End = Text.end();
   for (const char *Byte = detail::findEscapedByte(Run, End); Byte != End;
        Byte = detail::findEscapedByte(Run, End)) {
-    Out.write(Run, Byte - Run);
+    if (Byte != Run)
+      Out.write(Run, Byte - Run);
     char Escape[6];
     Out.write(Escape, detail::writeEscape(*Byte, Escape));
     Run = Byte + 1;
   }
-  Out.write(Run, End - Run);
+  // An empty run is never written: an empty StringRef may have no data at
+  // all, and a copy from a null pointer is undefined even of no bytes.
+  if (Run != End)
+    Out.write(Run, End - Run);
   Out.write("\"", 1);
 }
 

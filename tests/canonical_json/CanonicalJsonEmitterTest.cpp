@@ -59,6 +59,15 @@ TEST(CanonicalJsonEmitterTest, WritesCanonicalText) {
     EXPECT_EQ(emit(Case.Tree), Case.Canonical);
 }
 
+TEST(CanonicalJsonEmitterTest, WritesEmptyTextsWithoutData) {
+  // StringRef() has a null data pointer, as a value and as a member name.
+  json::Value Tree =
+      json::Object{{json::ObjectKey(StringRef()),
+                    json::Array{json::Value(StringRef()), StringRef()}}};
+  EXPECT_EQ(emit(Tree), "{\"\":[\"\",\"\"]}");
+  EXPECT_EQ(emit(json::Value(StringRef())), "\"\"");
+}
+
 TEST(CanonicalJsonEmitterTest, AllocatesTheOutputOnceToItsExactLength) {
   json::Array Tree;
   for (int I = 0; I < 1000; ++I)

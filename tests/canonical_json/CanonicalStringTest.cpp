@@ -16,6 +16,16 @@ using namespace std::string_literals;
 
 namespace {
 
+/// An output for writeValidCanonicalString that refuses a null source, as
+/// memcpy does: a copy of nothing from nowhere is a fault too.
+struct StringAppender {
+  std::string &Text;
+  void write(const char *Data, size_t Size) {
+    ASSERT_NE(Data, nullptr) << "write of " << Size << " bytes from null";
+    Text.append(Data, Size);
+  }
+};
+
 struct ValidString {
   std::string Bytes;
   std::string Canonical;
@@ -52,6 +62,32 @@ TEST(CanonicalStringTest, WritesMinimalEscapesAndMeasuresExactly) {
     ASSERT_TRUE(bool(Length));
     EXPECT_EQ(*Length, Case.Canonical.size());
   }
+}
+
+TEST(CanonicalStringTest, EmptyTextWithoutDataIsTheEmptyString) {
+  // StringRef() has a null data pointer, which no byte copy may be given.
+  const StringRef NoData;
+  ASSERT_EQ(NoData.data(), nullptr);
+  std::string Written;
+  raw_string_ostream OS(Written);
+  ASSERT_EQ(errorText(writeCanonicalString(NoData, OS)), "success");
+  EXPECT_EQ(OS.str(), "\"\"");
+  std::string Appended = "x";
+  ASSERT_EQ(errorText(appendCanonicalString(NoData, Appended)), "success");
+  EXPECT_EQ(Appended, "x\"\"");
+  std::string Valid;
+  StringAppender Out{Valid};
+  writeValidCanonicalString(NoData, Out);
+  EXPECT_EQ(Valid, "\"\"");
+  Expected<uint64_t> Length = canonicalStringLength(NoData);
+  ASSERT_TRUE(bool(Length));
+  EXPECT_EQ(*Length, 2u);
+  Expected<Utf16Units> Units = decodeUtf8ToUtf16(NoData);
+  ASSERT_TRUE(bool(Units));
+  EXPECT_TRUE(Units->empty());
+  EXPECT_TRUE(compareMemberNameBytes(NoData, "a"));
+  EXPECT_FALSE(compareMemberNameBytes("a", NoData));
+  EXPECT_FALSE(compareMemberNameBytes(NoData, NoData));
 }
 
 struct InvalidString {

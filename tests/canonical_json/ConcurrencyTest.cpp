@@ -1,0 +1,116 @@
+//===- tests/canonical_json/ConcurrencyTest.cpp ---------------------------===//
+//
+// Calls on different threads do not interfere, on one shared constant tree
+// and on trees of their own, and the fault-injection switch affects only the
+// thread that set it. Run under ThreadSanitizer too (make test-tsan).
+//
+//===----------------------------------------------------------------------===//
+
+#include "canonical_json/CanonicalJson.h"
+
+#include "support/ErrorText.h"
+#include "support/Limits.h"
+
+#include "gtest/gtest.h"
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace llvm;
+using namespace qxlower;
+using namespace qxlower::testsupport;
+
+namespace {
+
+/// A tree with every kind of value, members to sort and strings to escape;
+/// \p Seed makes each thread's own tree different.
+json::Value makeTree(int Seed) {
+  json::Array Records;
+  for (int I = 0; I < 50; ++I)
+    Records.push_back(json::Object{
+        {"zeta", I * 0.125 + Seed},
+        {"alpha", "line\n\"" + std::to_string(I + Seed) + "\"\xC3\xA9"},
+        {"\xF0\x9F\x98\x80", json::Array{true, false, nullptr, Seed}},
+        {"\xEE\x80\x80", int64_t(9007199254740993) + Seed},
+    });
+  return json::Object{{"seed", Seed}, {"records", std::move(Records)}};
+}
+
+/// The canonical text of \p Tree, or the text of its error.
+std::string canonicalText(const json::Value &Tree,
+                          const CanonicalJsonLimits &Limits) {
+  Expected<std::string> Text = canonicalizeJson(Tree, Limits);
+  if (!Text)
+    return toString(Text.takeError());
+  return std::move(*Text);
+}
+
+/// What one thread saw that it should not have.
+struct ThreadReport {
+  int Calls = 0;
+  std::vector<std::string> Faults;
+};
+
+TEST(ConcurrencyTest, ThreadsDoNotInterfereAndInjectionIsPerThread) {
+  constexpr int Threads = 4;
+  constexpr int Rounds = 200;
+  const json::Value Shared = makeTree(-1);
+  const std::string SharedText = canonicalText(Shared, unlimitedLimits());
+  std::vector<json::Value> Own;
+  std::vector<std::string> OwnText;
+  for (int T = 0; T < Threads; ++T) {
+    Own.push_back(makeTree(T));
+    OwnText.push_back(canonicalText(Own.back(), unlimitedLimits()));
+  }
+  // A limit that the shared tree breaks, wherever the switch is set.
+  CanonicalJsonLimits Shallow = unlimitedLimits();
+  Shallow.maxDepth = 2;
+
+  // Thread 0 sets the switch; the others never do.
+  std::vector<ThreadReport> Reports(Threads);
+  std::atomic<int> Ready{0};
+  auto Work = [&](int T) {
+    ThreadReport &Report = Reports[T];
+    bool Injecting = T == 0;
+    setCanonicalEmissionFailureInjection(Injecting);
+    ++Ready;
+    while (Ready.load() != Threads)
+      std::this_thread::yield();
+    auto Expect = [&](const std::string &Got, const std::string &Want) {
+      ++Report.Calls;
+      if (Got != Want)
+        Report.Faults.push_back(Got.substr(0, 80));
+    };
+    const std::string Injected =
+        bindingError("canonical emission failure injected");
+    for (int Round = 0; Round < Rounds; ++Round) {
+      Expect(canonicalText(Shared, unlimitedLimits()),
+             Injecting ? Injected : SharedText);
+      Expect(canonicalText(Own[T], unlimitedLimits()),
+             Injecting ? Injected : OwnText[T]);
+      Expect(canonicalText(Shared, Shallow),
+             bindingError("maximum depth exceeded"));
+    }
+    // Cleared, the switch lets the thread's calls through again.
+    setCanonicalEmissionFailureInjection(false);
+    Expect(canonicalText(Own[T], unlimitedLimits()), OwnText[T]);
+  };
+
+  std::vector<std::thread> Workers;
+  for (int T = 0; T < Threads; ++T)
+    Workers.emplace_back(Work, T);
+  for (std::thread &Worker : Workers)
+    Worker.join();
+
+  for (int T = 0; T < Threads; ++T) {
+    SCOPED_TRACE("thread " + std::to_string(T));
+    EXPECT_EQ(Reports[T].Calls, 3 * Rounds + 1);
+    EXPECT_EQ(Reports[T].Faults, std::vector<std::string>());
+  }
+  // The main thread never set the switch.
+  EXPECT_EQ(canonicalText(Shared, unlimitedLimits()), SharedText);
+}
+
+} // namespace
