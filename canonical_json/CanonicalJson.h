@@ -10,6 +10,8 @@
 ///   - CanonicalNumber.h: canonicalizeNumber, the ECMAScript number form;
 ///   - CanonicalString.h: decodeUtf8ToUtf16, canonicalStringLength,
 ///     writeCanonicalString and compareMemberNames;
+///   - StrictJsonReader.h: parseStrictJson and canonicalizeJsonText, from
+///     JSON text (I-JSON, read strictly) under the same limits;
 ///   - BindingError.h: makeBindingError, the maker of every error, all of
 ///     which read "QXLOWER-BINDING-JSON: <message>".
 ///
@@ -31,5 +33,6 @@
 #include "canonical_json/CanonicalJsonEmitter.h"
 #include "canonical_json/CanonicalNumber.h"
 #include "canonical_json/CanonicalString.h"
+#include "canonical_json/StrictJsonReader.h"
 
 #endif // QXLOWER_CANONICAL_JSON_CANONICALJSON_H

@@ -87,10 +87,17 @@ struct CountEscapes {
 } // namespace
 
 /// Decodes \p Text as strict UTF-8, handing every UTF-16 code unit to \p Sink
-/// in order. Stops at the first fault.
+/// in order. Stops at the first fault and returns its message, with the
+/// offset of the faulty sequence's first byte in \p FaultOffset; returns null
+/// for valid text.
 template <typename UnitSink>
-static Error decodeUtf8(StringRef Text, UnitSink Sink) {
+static const char *decodeUtf8(StringRef Text, UnitSink Sink,
+                              size_t &FaultOffset) {
   const unsigned char *Cursor = Text.bytes_begin();
+  auto Fault = [&](const char *Message) {
+    FaultOffset = Cursor - Text.bytes_begin();
+    return Message;
+  };
   const unsigned char *End = Text.bytes_end();
   while (Cursor != End) {
     // Skip, eight bytes at a time, the bytes the sink has nothing to do
@@ -129,20 +136,20 @@ static Error decodeUtf8(StringRef Text, UnitSink Sink) {
       CodePoint = Lead & 0x07;
       Smallest = 0x10000;
     } else {
-      return makeBindingError("invalid UTF-8 lead byte");
+      return Fault("invalid UTF-8 lead byte");
     }
 
     if (static_cast<size_t>(End - Cursor) < Length)
-      return makeBindingError("truncated UTF-8 sequence");
+      return Fault("truncated UTF-8 sequence");
     for (size_t I = 1; I < Length; ++I) {
       unsigned char Continuation = Cursor[I];
       if ((Continuation & 0xC0) != 0x80)
-        return makeBindingError("invalid UTF-8 continuation byte");
+        return Fault("invalid UTF-8 continuation byte");
       CodePoint = (CodePoint << 6) | (Continuation & 0x3F);
     }
     if (CodePoint < Smallest || CodePoint > 0x10FFFF ||
         (CodePoint >= 0xD800 && CodePoint <= 0xDFFF))
-      return makeBindingError("invalid Unicode scalar value");
+      return Fault("invalid Unicode scalar value");
 
     if (CodePoint < 0x10000) {
       Sink(static_cast<uint16_t>(CodePoint));
@@ -152,14 +159,20 @@ static Error decodeUtf8(StringRef Text, UnitSink Sink) {
     }
     Cursor += Length;
   }
-  return Error::success();
+  return nullptr;
 }
 
 Expected<Utf16Units> qxlower::decodeUtf8ToUtf16(StringRef Text) {
   Utf16Units Units;
-  if (Error Err = decodeUtf8(Text, AppendUnits{Units}))
-    return Err;
+  size_t FaultOffset;
+  if (const char *Fault = decodeUtf8(Text, AppendUnits{Units}, FaultOffset))
+    return makeBindingError(Fault);
   return Units;
+}
+
+StringRef qxlower::findUtf8Fault(StringRef Text, size_t &FaultOffset) {
+  const char *Fault = decodeUtf8(Text, DiscardUnits(), FaultOffset);
+  return Fault ? StringRef(Fault) : StringRef();
 }
 
 const char *qxlower::detail::findEscapedByte(const char *Begin,
@@ -208,16 +221,18 @@ size_t qxlower::detail::writeEscape(unsigned char Byte, char Buffer[6]) {
 Expected<uint64_t> qxlower::canonicalStringLength(StringRef Text) {
   // One pass: decoding validates, and the code units count the escapes.
   uint64_t Extra = 0;
-  if (Error Err = decodeUtf8(Text, CountEscapes{Extra}))
-    return Err;
+  size_t FaultOffset;
+  if (const char *Fault = decodeUtf8(Text, CountEscapes{Extra}, FaultOffset))
+    return makeBindingError(Fault);
   return 2 + Text.size() + Extra;
 }
 
 /// Validates \p Text, then writes its canonical form to \p Out.
 template <typename Output>
 static Error writeCheckedString(StringRef Text, Output &Out) {
-  if (Error Err = decodeUtf8(Text, DiscardUnits()))
-    return Err;
+  size_t FaultOffset;
+  if (const char *Fault = decodeUtf8(Text, DiscardUnits(), FaultOffset))
+    return makeBindingError(Fault);
   writeValidCanonicalString(Text, Out);
   return Error::success();
 }

@@ -5,6 +5,7 @@
 /// member names:
 ///
 ///   - decodeUtf8ToUtf16: strict UTF-8 to UTF-16 code units;
+///   - findUtf8Fault: where strict UTF-8 validation fails, and why;
 ///   - canonicalStringLength: the byte length of a string's canonical form;
 ///   - writeCanonicalString, appendCanonicalString: the canonical form;
 ///   - writeValidCanonicalString: the same for text already validated;
@@ -48,6 +49,13 @@ using Utf16Units = llvm::SmallVector<uint16_t, 24>;
 /// "invalid UTF-8 continuation byte", or "invalid Unicode scalar value"
 /// (overlong, above U+10FFFF, or a surrogate).
 llvm::Expected<Utf16Units> decodeUtf8ToUtf16(llvm::StringRef Text);
+
+/// Validates \p Text as strict UTF-8, with the rules of decodeUtf8ToUtf16.
+/// Returns an empty StringRef for valid text; otherwise the message (without
+/// prefix) that decodeUtf8ToUtf16 fails with, and sets \p FaultOffset to the
+/// offset of the first byte of the faulty sequence. Makes no error value, so
+/// a reader can report the fault at its own position.
+llvm::StringRef findUtf8Fault(llvm::StringRef Text, size_t &FaultOffset);
 
 /// Returns the byte length of the canonical form of \p Text, quotes included,
 /// or the decoding error of decodeUtf8ToUtf16.

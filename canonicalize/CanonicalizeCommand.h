@@ -1,0 +1,38 @@
+//===- canonicalize/CanonicalizeCommand.h - quillex-canonicalize -*- C++
+//-*-===//
+//
+/// \file
+/// The run of quillex-canonicalize: JSON text in, its canonical text out,
+/// or, with --check, whether the text is canonical already.
+//
+//===----------------------------------------------------------------------===//
+
+#ifndef QXLOWER_CANONICALIZE_CANONICALIZECOMMAND_H
+#define QXLOWER_CANONICALIZE_CANONICALIZECOMMAND_H
+
+#include "canonical_json/CanonicalJsonEmitter.h"
+
+#include <string>
+
+namespace qxlower {
+
+/// What one run of the command is asked to do.
+struct CanonicalizeRequest {
+  /// The file to read, or "-" for standard input.
+  std::string inputPath;
+  /// Compare the input with its canonical form instead of writing it.
+  bool check = false;
+  CanonicalJsonLimits limits;
+};
+
+/// Reads the input and canonicalizes it. Without check: writes exactly the
+/// canonical bytes to standard output (no newline) and returns 0. With
+/// check: writes nothing and returns 0 if the input is its canonical form,
+/// else one line on standard error with the offset of the first difference
+/// and returns 1. An unreadable or refused input, or a failed write, is one
+/// line on standard error and status 1, with nothing on standard output.
+int runCanonicalizeCommand(const CanonicalizeRequest &Request);
+
+} // namespace qxlower
+
+#endif // QXLOWER_CANONICALIZE_CANONICALIZECOMMAND_H

@@ -1,0 +1,75 @@
+//===- canonicalize/Main.cpp - quillex-canonicalize -----------------------===//
+//
+// Writes the canonical form (RFC 8785) of one JSON text, or checks that a
+// text is canonical already. Reads a file, or standard input.
+//
+//===----------------------------------------------------------------------===//
+
+#include "canonicalize/CanonicalizeCommand.h"
+
+#include "llvm/Support/CommandLine.h"
+#include "llvm/Support/raw_ostream.h"
+
+using namespace llvm;
+
+static cl::OptionCategory Category("quillex-canonicalize options");
+
+static cl::opt<std::string> InputPath(cl::Positional, cl::init("-"),
+                                      cl::desc("<input file, or - for stdin>"),
+                                      cl::cat(Category));
+static cl::opt<bool>
+    Check("check",
+          cl::desc("Compare the input with its canonical form: status 0 if "
+                   "identical, 1 if not"),
+          cl::cat(Category));
+
+// The limits default to those of the quillex opcode catalog.
+static cl::opt<uint64_t>
+    MaxOutputBytes("max-output-bytes", cl::init(1048576),
+                   cl::desc("Largest canonical text, in bytes"),
+                   cl::cat(Category));
+static cl::opt<uint64_t>
+    MaxDepth("max-depth", cl::init(64),
+             cl::desc("Deepest nesting, the root at depth 1 (at most 4096)"),
+             cl::cat(Category));
+static cl::opt<uint64_t> MaxStructuralWork("max-structural-work",
+                                           cl::init(100000),
+                                           cl::desc("Most values in the text"),
+                                           cl::cat(Category));
+static cl::opt<uint64_t>
+    MaxStringBytes("max-string-bytes", cl::init(262144),
+                   cl::desc("Longest string or member name, in bytes"),
+                   cl::cat(Category));
+static cl::opt<uint64_t>
+    MaxTotalStringBytes("max-total-string-bytes", cl::init(1048576),
+                        cl::desc("Most bytes of all strings and member names"),
+                        cl::cat(Category));
+static cl::opt<uint64_t>
+    MaxArrayElements("max-array-elements", cl::init(65536),
+                     cl::desc("Most elements of one array"), cl::cat(Category));
+static cl::opt<uint64_t>
+    MaxObjectMembers("max-object-members", cl::init(4096),
+                     cl::desc("Most members of one object"), cl::cat(Category));
+
+/// The writing pass and the tree's destruction recurse once per level.
+constexpr uint64_t DeepestNesting = 4096;
+
+int main(int argc, char **argv) {
+  cl::HideUnrelatedOptions(Category);
+  cl::SetVersionPrinter(
+      [](raw_ostream &OS) { OS << "quillex-canonicalize " QX_VERSION "\n"; });
+  cl::ParseCommandLineOptions(
+      argc, argv,
+      "Writes the canonical form (RFC 8785) of one JSON text (I-JSON, read "
+      "strictly)\n");
+  if (MaxDepth > DeepestNesting) {
+    errs() << "quillex-canonicalize: --max-depth may be at most "
+           << DeepestNesting << '\n';
+    return 1;
+  }
+  return qxlower::runCanonicalizeCommand(
+      {InputPath,
+       Check,
+       {MaxOutputBytes, MaxDepth, MaxStructuralWork, MaxStringBytes,
+        MaxTotalStringBytes, MaxArrayElements, MaxObjectMembers}});
+}
