@@ -68,8 +68,9 @@ private:
   Error readEscape(std::string &Out, uint64_t &Extra);
   /// Four hex digits after "\u", at the cursor.
   Error readHexUnit(const char *Escape, uint16_t &Unit);
-  /// After '{' or ',' in an object: the member name and its ':'.
-  Error readMemberName(OpenContainer &Object, bool AfterComma);
+  /// After '{', or after the ',' at \p Comma, in an object: the member
+  /// name and its ':'.
+  Error readMemberName(OpenContainer &Object, const char *Comma);
 
   const char *begin;
   const char *cursor;
@@ -131,7 +132,7 @@ Expected<json::Value> StrictJsonReader::read() {
       char Close = IsObject ? '}' : ']';
       if (cursor == end || *cursor != Close) {
         if (IsObject)
-          if (Error Err = readMemberName(stack.back(), false))
+          if (Error Err = readMemberName(stack.back(), nullptr))
             return Err;
         if (!IsObject && limits.maxArrayElements == 0)
           return fail("array element limit exceeded", cursor);
@@ -177,7 +178,7 @@ Expected<json::Value> StrictJsonReader::read() {
         ++cursor;
         ++Top.count;
         if (IsObject) {
-          if (Error Err = readMemberName(Top, true))
+          if (Error Err = readMemberName(Top, Comma))
             return Err;
         } else {
           skipWhitespace();
@@ -196,16 +197,17 @@ Expected<json::Value> StrictJsonReader::read() {
   }
 }
 
-Error StrictJsonReader::readMemberName(OpenContainer &Object, bool AfterComma) {
+Error StrictJsonReader::readMemberName(OpenContainer &Object,
+                                       const char *Comma) {
   skipWhitespace();
   if (Object.count == 0 && limits.maxObjectMembers == 0)
     return fail("object member limit exceeded", cursor);
   if (cursor == end)
     return fail("unexpected end of text", cursor);
+  if (Comma && *cursor == '}')
+    return fail("trailing comma", Comma);
   if (*cursor != '"')
-    return fail(AfterComma && *cursor == '}' ? "trailing comma"
-                                             : "expected member name",
-                cursor);
+    return fail("expected member name", cursor);
   const char *NameStart = cursor;
   // The name's colon.
   if (Error Err = chargeOutput(1, cursor))

@@ -3,11 +3,14 @@ import os
 
 import lit.formats
 
-config.name = "quillex-opcode-catalog"
+config.name = "quillex"
 config.test_format = lit.formats.ShTest(execute_external=True)
 config.suffixes = [".test"]
-config.test_source_root = os.path.join(config.qx_source_root, "tests", "driver")
-config.test_exec_root = os.path.join(config.qx_exec_root, "driver")
+# The command-line tests of the two programs: tests/driver/ and
+# tests/canonicalize/.
+config.test_source_root = os.path.join(config.qx_source_root, "tests")
+config.test_exec_root = config.qx_exec_root
+config.excludes = ["Inputs", "fuzz", "consumer", "oracles", "schema", "support"]
 
 # The programs under test run through the emulator, when there is one; the
 # tests' own helpers (python, FileCheck, the shell) run here.
@@ -18,6 +21,8 @@ def target_program(path):
 config.substitutions.append(("%catalog", target_program(config.qx_catalog)))
 config.substitutions.append(
     ("%failing-catalog", target_program(config.qx_failing_catalog)))
+config.substitutions.append(
+    ("%canonicalize", target_program(config.qx_canonicalize)))
 # Where the target platform behaves differently the tests say so: features
 # "windows" or "linux", and check prefixes of the same names.
 config.qx_target = "windows" if config.qx_target_os == "Windows" else "linux"

@@ -21,9 +21,14 @@ using namespace qxlower::testsupport;
 
 namespace {
 
+/// The canonical text of \p Document, read by the library's strict reader;
+/// read by LLVM's parser instead, the tree must give the same text.
 std::string canonicalizeText(StringRef Document) {
-  return cantFail(
-      canonicalizeJson(cantFail(json::parse(Document)), unlimitedLimits()));
+  std::string Strict =
+      cantFail(canonicalizeJsonText(Document, unlimitedLimits()));
+  EXPECT_EQ(Strict, cantFail(canonicalizeJson(cantFail(json::parse(Document)),
+                                              unlimitedLimits())));
+  return Strict;
 }
 
 TEST(Rfc8785ExamplesTest, SampleDocument) {
