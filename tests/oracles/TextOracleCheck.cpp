@@ -1,0 +1,62 @@
+//===- tests/oracles/TextOracleCheck.cpp - Texts against node -------------===//
+//
+// Reads the records of random-texts.mjs from standard input: each text is
+// read by the strict reader and canonicalized, and compared byte for byte
+// with what JSON.parse and the npm package `canonicalize` made of it; where
+// the record says the text must be refused, the reader must refuse it with
+// an error that gives the position.
+//
+//===----------------------------------------------------------------------===//
+
+#include "canonical_json/CanonicalJson.h"
+#include "support/Limits.h"
+
+#include "llvm/ADT/StringRef.h"
+#include "llvm/Support/MemoryBuffer.h"
+#include "llvm/Support/raw_ostream.h"
+
+using namespace llvm;
+using namespace qxlower;
+
+int main() {
+  ErrorOr<std::unique_ptr<MemoryBuffer>> Input = MemoryBuffer::getSTDIN();
+  if (!Input) {
+    errs() << "cannot read standard input\n";
+    return 2;
+  }
+  // Deep enough for every valid text, far too shallow for the deep one.
+  CanonicalJsonLimits Limits = testsupport::unlimitedLimits();
+  Limits.maxDepth = 64;
+
+  StringRef Rest = (*Input)->getBuffer();
+  StringRef Header;
+  std::tie(Header, Rest) = Rest.split('\0');
+  uint64_t Compared = 0, Refused = 0, Mismatches = 0;
+  while (!Rest.empty()) {
+    StringRef Text, Expected;
+    std::tie(Text, Rest) = Rest.split('\0');
+    std::tie(Expected, Rest) = Rest.split('\0');
+    ++Compared;
+
+    llvm::Expected<std::string> Canonical = canonicalizeJsonText(Text, Limits);
+    std::string Ours = Canonical ? *Canonical : toString(Canonical.takeError());
+    bool Matches;
+    if (Expected.startswith("!refuse")) {
+      ++Refused;
+      Matches = !Canonical && StringRef(Ours).startswith(bindingErrorPrefix) &&
+                StringRef(Ours).contains(" at byte ");
+    } else {
+      Matches = Canonical && Ours == Expected;
+    }
+    if (Matches)
+      continue;
+    if (++Mismatches <= 10)
+      errs() << "MISMATCH for text: " << Text.take_front(300)
+             << "\n  node: " << Expected.take_front(300)
+             << "\n  ours: " << StringRef(Ours).take_front(300) << "\n";
+  }
+  outs() << "text oracle: " << Header << ": " << Compared
+         << " texts compared with JSON.parse and npm canonicalize (" << Refused
+         << " to be refused), " << Mismatches << " mismatches\n";
+  return Mismatches || Compared == 0 ? 1 : 0;
+}
