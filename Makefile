@@ -71,7 +71,7 @@ fuzz: deps
 	  -DQX_SANITIZERS=address,undefined -DQX_FUZZERS=ON \
 	  $(LLVM_FLAGS) $(CMAKE_FLAGS) >&2
 	@cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) \
-	  --target StringFuzzer DocumentFuzzer >&2
+	  --target StringFuzzer DocumentFuzzer ReaderFuzzer >&2
 	@sh scripts/run-fuzzers.sh $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS)
 
 # Debian packages of the generator and of the library, in BUILD_DIR/packages.

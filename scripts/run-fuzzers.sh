@@ -4,7 +4,7 @@
 # Usage: scripts/run-fuzzers.sh BUILD_DIR SECONDS
 set -eu
 build=$1 seconds=$2
-for pair in StringFuzzer:strings DocumentFuzzer:documents; do
+for pair in StringFuzzer:strings DocumentFuzzer:documents ReaderFuzzer:texts; do
   fuzzer=${pair%%:*} corpus=${pair#*:}
   work="$build/fuzz-corpus/$corpus"
   mkdir -p "$work"

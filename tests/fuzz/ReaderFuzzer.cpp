@@ -1,0 +1,68 @@
+//===- tests/fuzz/ReaderFuzzer.cpp - Fuzzing the strict reader ------------===//
+//
+// On raw bytes: a text the strict reader refuses is refused with a prefixed
+// message that gives the position; a text it accepts canonicalizes, and the
+// canonical text reads and canonicalizes again to itself: a fixed point.
+// Where LLVM's parser and the reader both accept a text that holds no
+// number, they read the same tree.
+//
+//===----------------------------------------------------------------------===//
+
+#include "canonical_json/CanonicalJson.h"
+
+#include "llvm/Support/JSON.h"
+#include "llvm/Support/raw_ostream.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace llvm;
+using namespace qxlower;
+
+static void check(bool Condition, const char *What) {
+  if (Condition)
+    return;
+  errs() << "reader fuzzer: " << What << "\n";
+  std::abort();
+}
+
+/// Whether \p Message is an error of the library that gives a position.
+static bool isPositionedError(StringRef Message) {
+  return Message.consume_front(bindingErrorPrefix) &&
+         !Message.contains(bindingErrorPrefix) &&
+         Message.contains(" at byte ") && Message.endswith(")");
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
+  StringRef Text(reinterpret_cast<const char *>(Data), Size);
+  const CanonicalJsonLimits Limits{4096, 16, 512, 256, 2048, 64, 32};
+  Expected<std::string> Canonical = canonicalizeJsonText(Text, Limits);
+  if (!Canonical) {
+    std::string Message = toString(Canonical.takeError());
+    check(isPositionedError(Message) ||
+              Message == "QXLOWER-BINDING-JSON: canonical output byte limit "
+                         "exceeded",
+          "an error without position, or prefixed twice");
+    return 0;
+  }
+  check(Canonical->size() <= Limits.maxOutputBytes, "output limit not kept");
+
+  Expected<std::string> Again = canonicalizeJsonText(*Canonical, Limits);
+  check(bool(Again), "canonical text is refused");
+  check(*Again == *Canonical, "canonical text is not a fixed point");
+
+  // LLVM's parser reads numbers differently (integers as integers, some
+  // beyond 64 bits clamped) and joins escaped surrogate pairs wrongly;
+  // without numbers and such escapes, the trees must agree.
+  if (Text.find_first_of("0123456789") == StringRef::npos &&
+      !Text.contains_insensitive("\\ud")) {
+    Expected<json::Value> Ours = parseStrictJson(Text, Limits);
+    Expected<json::Value> Theirs = json::parse(Text);
+    check(bool(Ours), "a text accepted once is refused");
+    if (Theirs)
+      check(*Ours == *Theirs, "the reader and LLVM's parser read apart");
+    else
+      consumeError(Theirs.takeError());
+  }
+  return 0;
+}
