@@ -23,6 +23,10 @@
 
 #include <cstring>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 using namespace llvm;
 using namespace qxlower;
 
@@ -67,6 +71,50 @@ void llvmWriter(benchmark::State &State, const json::Value *Tree) {
                              double(State.iterations());
 }
 
+/// JSON text to canonical text: the strict reader, then the emitter.
+void strictReader(benchmark::State &State, const std::string *Text) {
+  CanonicalJsonLimits Limits = unlimitedLimits();
+  for (auto _ : State) {
+    Expected<std::string> Canonical = canonicalizeJsonText(*Text, Limits);
+    if (!Canonical) {
+      State.SkipWithError(toString(Canonical.takeError()).c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(Canonical->data());
+  }
+  State.SetBytesProcessed(int64_t(Text->size()) * State.iterations());
+}
+
+/// The same with LLVM's parser in front of the emitter.
+void llvmParser(benchmark::State &State, const std::string *Text) {
+  CanonicalJsonLimits Limits = unlimitedLimits();
+  for (auto _ : State) {
+    Expected<json::Value> Tree = json::parse(*Text);
+    if (!Tree) {
+      State.SkipWithError(toString(Tree.takeError()).c_str());
+      return;
+    }
+    Expected<std::string> Canonical = canonicalizeJson(*Tree, Limits);
+    if (!Canonical) {
+      State.SkipWithError(toString(Canonical.takeError()).c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(Canonical->data());
+  }
+  State.SetBytesProcessed(int64_t(Text->size()) * State.iterations());
+}
+
+/// The 1 MB mixed tree as LLVM writes it: members unsorted, LLVM's numbers.
+const std::string &mixedText() {
+  static const std::string Text = [] {
+    std::string Written;
+    raw_string_ostream OS(Written);
+    OS << bench::makeMixedTree(1 << 20);
+    return OS.str();
+  }();
+  return Text;
+}
+
 struct NamedTree {
   const char *name;
   json::Value tree;
@@ -105,6 +153,14 @@ int main(int Argc, char **Argv) {
     return 0;
   }
 
+#ifdef __GLIBC__
+  // glibc returns the top of its heap to the system when a free leaves more
+  // than 128 KB there, and takes it back with page faults on the next
+  // allocation: whether a contestant pays for that depends on the heap the
+  // one before it left. Neither is charged: the heap is kept.
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+#endif
   AllocationCounter::counting = true;
   for (NamedTree &Tree : trees()) {
     benchmark::RegisterBenchmark(
@@ -114,6 +170,10 @@ int main(int Argc, char **Argv) {
         (std::string("llvmWriter/") + Tree.name).c_str(), llvmWriter,
         &Tree.tree);
   }
+  benchmark::RegisterBenchmark("fromText/strictReader/mixed-1MB", strictReader,
+                               &mixedText());
+  benchmark::RegisterBenchmark("fromText/llvmParser/mixed-1MB", llvmParser,
+                               &mixedText());
   benchmark::Initialize(&Argc, Argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

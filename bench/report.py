@@ -34,3 +34,6 @@ ours = ns("canonicalizeJson/mixed-1MB") / 1e6
 print(f"canonicalizeJson / LLVM writer on mixed-1MB: {ours * 1e6 / ns('llvmWriter/mixed-1MB'):.2f} (target <= 1.0)")
 print(f"npm canonicalize on mixed-1MB: {npm_ms:.3f} ms, canonicalizeJson {ours:.3f} ms:"
       f" {npm_ms / ours:.1f}x faster (target >= 10)")
+strict, llvm = ns("fromText/strictReader/mixed-1MB"), ns("fromText/llvmParser/mixed-1MB")
+print(f"from text, mixed-1MB: canonicalizeJsonText {strict / 1e6:.3f} ms, llvm::json::parse +"
+      f" canonicalizeJson {llvm / 1e6:.3f} ms, ratio {strict / llvm:.2f} (target < 1.0)")

@@ -23,13 +23,15 @@ namespace {
 
 /// One array or object whose closing bracket is still ahead.
 struct OpenContainer {
-  explicit OpenContainer(json::Value Container)
-      : container(std::move(Container)) {}
+  OpenContainer(json::Value Container, size_t FirstElement)
+      : container(std::move(Container)), firstElement(FirstElement) {}
 
   /// A json::Array or a json::Object, filled as its values are read.
   json::Value container;
   /// Its elements or members so far.
   uint64_t count = 0;
+  /// An array's first element on the reader's element stack.
+  size_t firstElement;
   /// An object's member name whose value is being read.
   std::string pendingName;
 };
@@ -68,6 +70,8 @@ private:
   Error readEscape(std::string &Out, uint64_t &Extra);
   /// Four hex digits after "\u", at the cursor.
   Error readHexUnit(const char *Escape, uint16_t &Unit);
+  /// Pops the innermost container, its elements moved in, and returns it.
+  json::Value closeContainer();
   /// After '{', or after the ',' at \p Comma, in an object: the member
   /// name and its ':'.
   Error readMemberName(OpenContainer &Object, const char *Comma);
@@ -77,6 +81,9 @@ private:
   const char *end;
   const CanonicalJsonLimits &limits;
   SmallVector<OpenContainer, 16> stack;
+  /// The elements read so far of every open array, innermost last: a
+  /// json::Array would copy its elements, deeply, each time it grows.
+  SmallVector<json::Value, 64> elementStack;
   uint64_t visitedValues = 0;
   uint64_t totalStringBytes = 0;
   uint64_t outputBytes = 0;
@@ -127,7 +134,8 @@ Expected<json::Value> StrictJsonReader::read() {
         return Err;
       ++cursor;
       stack.emplace_back(IsObject ? json::Value(json::Object())
-                                  : json::Value(json::Array()));
+                                  : json::Value(json::Array()),
+                         elementStack.size());
       skipWhitespace();
       char Close = IsObject ? '}' : ']';
       if (cursor == end || *cursor != Close) {
@@ -140,8 +148,7 @@ Expected<json::Value> StrictJsonReader::read() {
         continue;
       }
       ++cursor;
-      Done = std::move(stack.back().container);
-      stack.pop_back();
+      Done = closeContainer();
     } else if (Error Err = readScalar(Done)) {
       return Err;
     }
@@ -161,7 +168,7 @@ Expected<json::Value> StrictJsonReader::read() {
         Top.container.getAsObject()->try_emplace(
             json::ObjectKey(std::move(Top.pendingName)), std::move(Done));
       else
-        Top.container.getAsArray()->push_back(std::move(Done));
+        elementStack.push_back(std::move(Done));
 
       if (cursor == end)
         return fail("unexpected end of text", cursor);
@@ -191,10 +198,22 @@ Expected<json::Value> StrictJsonReader::read() {
         return fail(IsObject ? "expected ',' or '}'" : "expected ',' or ']'",
                     cursor);
       ++cursor;
-      Done = std::move(Top.container);
-      stack.pop_back();
+      Done = closeContainer();
     }
   }
+}
+
+json::Value StrictJsonReader::closeContainer() {
+  OpenContainer &Top = stack.back();
+  if (json::Array *Elements = Top.container.getAsArray()) {
+    Elements->reserve(elementStack.size() - Top.firstElement);
+    for (size_t I = Top.firstElement, E = elementStack.size(); I != E; ++I)
+      Elements->push_back(std::move(elementStack[I]));
+    elementStack.truncate(Top.firstElement);
+  }
+  json::Value Done = std::move(Top.container);
+  stack.pop_back();
+  return Done;
 }
 
 Error StrictJsonReader::readMemberName(OpenContainer &Object,
