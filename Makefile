@@ -113,9 +113,11 @@ test-windows: windows npm-deps
 	  -j $(JOBS) || status=$$?; \
 	  sh scripts/wine-session.sh stop $(WINDOWS_BUILD_DIR); exit $$status
 
-# A zip of the Windows programs, in WINDOWS_BUILD_DIR/packages.
+# A zip of the Windows programs, in WINDOWS_BUILD_DIR/packages, and one of
+# the library; each unpacks into one folder.
 package-windows: windows
-	@cd $(WINDOWS_BUILD_DIR) && cpack -G ZIP -B packages >&2
+	@cd $(WINDOWS_BUILD_DIR) && cpack -G ZIP -B packages \
+	  -D CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY=ON >&2
 
 # Unpacks the zip and runs the generator from it under wine.
 check-package-windows: package-windows

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Unpacks the zip of the Windows programs as a user would and runs the
-# generator from it under wine: the catalog's bytes, the files beside it,
-# and an executable that imports only Windows' own DLLs (no mingw runtime).
+# programs from it under wine: the catalog's bytes, the files beside it,
+# RFC 8785's sample canonicalized, and executables that import only
+# Windows' own DLLs (no mingw runtime).
 # Usage: scripts/check-package-windows.sh WINDOWS_BUILD_DIR
 set -eu
 build=$(cd "$1" && pwd)
@@ -11,19 +12,25 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/quillex-zip.XXXXXX")
 trap 'sh scripts/wine-session.sh stop "$work" 2>/dev/null; rm -rf "$work"' EXIT
 (cd "$work" && cmake -E tar xf "$zip")
 exe=$(ls "$work"/*/bin/quillex-opcode-catalog.exe)
+canonicalize=$(dirname "$exe")/quillex-canonicalize.exe
 share=$(dirname "$(dirname "$exe")")/share/quillex
 
 sh scripts/wine-session.sh start "$work"
 export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all
 system32=$WINEPREFIX/drive_c/windows/system32
-for dll in $(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p'); do
+for dll in $(x86_64-w64-mingw32-objdump -p "$exe" "$canonicalize" |
+    sed -n 's/^\tDLL Name: //p' | sort -u); do
   lower=$(echo "$dll" | tr '[:upper:]' '[:lower:]')
   if [ ! -e "$system32/$lower" ]; then
-    echo "package: $(basename "$exe") imports $dll, which is no Windows DLL" >&2
+    echo "package: a program imports $dll, which is no Windows DLL" >&2
     exit 1
   fi
 done
 timeout 300 /usr/lib/wine/wine64 "$exe" </dev/null | cmp - "$expected"
 cmp "$share/opcode-catalog.json" "$expected"
+timeout 300 /usr/lib/wine/wine64 "$canonicalize" \
+  tests/canonicalize/Inputs/rfc8785-sample.json </dev/null |
+  cmp - tests/canonicalize/Inputs/rfc8785-sample.canonical.json
 test -s "$share/opcode-catalog.schema.json"
-echo "package: $(basename "$zip") unpacks, and its generator runs under wine and prints the catalog"
+echo "package: $(basename "$zip") unpacks, and its programs run under wine:" \
+  "the catalog, and RFC 8785's sample canonicalized"

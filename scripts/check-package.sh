@@ -12,4 +12,6 @@ expected=tests/driver/Inputs/opcode-catalog.json
 /usr/bin/quillex-opcode-catalog | cmp - "$expected"
 cmp /usr/share/quillex/opcode-catalog.json "$expected"
 test -s /usr/share/quillex/opcode-catalog.schema.json
+/usr/bin/quillex-canonicalize tests/canonicalize/Inputs/rfc8785-sample.json |
+  cmp - tests/canonicalize/Inputs/rfc8785-sample.canonical.json
 echo "package: $(basename "$deb") installs, runs and prints the catalog"
