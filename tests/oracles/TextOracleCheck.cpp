@@ -39,14 +39,17 @@ int main() {
     ++Compared;
 
     llvm::Expected<std::string> Canonical = canonicalizeJsonText(Text, Limits);
-    std::string Ours = Canonical ? *Canonical : toString(Canonical.takeError());
+    // Tested once: testing an Expected again after its error is taken
+    // would leave it unchecked.
+    bool Accepted = bool(Canonical);
+    std::string Ours = Accepted ? *Canonical : toString(Canonical.takeError());
     bool Matches;
     if (Expected.startswith("!refuse")) {
       ++Refused;
-      Matches = !Canonical && StringRef(Ours).startswith(bindingErrorPrefix) &&
+      Matches = !Accepted && StringRef(Ours).startswith(bindingErrorPrefix) &&
                 StringRef(Ours).contains(" at byte ");
     } else {
-      Matches = Canonical && Ours == Expected;
+      Matches = Accepted && Ours == Expected;
     }
     if (Matches)
       continue;
