@@ -120,10 +120,10 @@ Error CanonicalJsonMeasurer::measureNumber(const json::Value &Number) {
   if ((Bits & ~SignBit) > LargestFinite || Bits == SignBit)
     return makeBindingError("constructed number is not canonical I-JSON");
 
-  SmallString<32> Text;
-  if (Error Err = appendCanonicalNumber(*Binary64, Text))
-    return Err;
-  return chargeOutputBytes(Text.size());
+  Expected<uint64_t> Length = canonicalNumberLength(*Binary64);
+  if (!Length)
+    return Length.takeError();
+  return chargeOutputBytes(*Length);
 }
 
 Error CanonicalJsonMeasurer::measureArray(const json::Array &Array,

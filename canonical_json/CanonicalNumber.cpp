@@ -5,8 +5,10 @@
 #include "canonical_json/BindingError.h"
 
 #include "llvm/ADT/SmallString.h"
+#include "llvm/Support/MathExtras.h"
 
-#include <charconv>
+#include <dragonbox/dragonbox.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -14,118 +16,196 @@
 using namespace llvm;
 using namespace qxlower;
 
-Error qxlower::appendCanonicalNumber(double Value, SmallVectorImpl<char> &Out) {
-  if (!std::isfinite(Value))
-    return makeBindingError("non-finite number cannot be canonicalized");
-  if (Value == 0) {
-    if (std::signbit(Value))
-      return makeBindingError("negative zero cannot be canonicalized");
-    Out.push_back('0');
-    return Error::success();
+namespace {
+
+/// The shortest decimal that reads back to a finite non-zero binary64
+/// value, nearest to it and then even: Digits × 10^Exponent, Digits without
+/// trailing zeros.
+struct ShortestDecimal {
+  uint64_t digits;
+  int32_t exponent;
+  bool negative;
+  /// The number of decimal digits of digits, 1 to 17.
+  int32_t count;
+  /// The power of ten of the first digit.
+  int32_t firstPower() const { return exponent + count - 1; }
+};
+
+constexpr uint64_t PowersOfTen[] = {
+    1,
+    10,
+    100,
+    1000,
+    10000,
+    100000,
+    1000000,
+    10000000,
+    100000000,
+    1000000000,
+    10000000000,
+    100000000000,
+    1000000000000,
+    10000000000000,
+    100000000000000,
+    1000000000000000,
+    10000000000000000,
+    100000000000000000,
+    1000000000000000000,
+    10000000000000000000u,
+};
+
+/// The number of decimal digits of \p Value, which is not zero.
+int32_t decimalDigits(uint64_t Value) {
+  // log10(2) is about 1233 / 4096: a first guess from the bit length, one
+  // too small at most.
+  int32_t Guess = ((64 - int32_t(countLeadingZeros(Value))) * 1233) >> 12;
+  return Guess + (Value >= PowersOfTen[Guess]);
+}
+
+ShortestDecimal toShortestDecimal(double Value) {
+  auto Decimal = jkj::dragonbox::to_decimal(Value);
+  return {Decimal.significand, Decimal.exponent, Decimal.is_negative,
+          decimalDigits(Decimal.significand)};
+}
+
+/// The layout of ECMAScript's Number-to-String for the first digit's power
+/// of ten E: positional from 0 to 20 ("100000000000000000000", "1.5"),
+/// "0.000…" from -6 to -1, exponent form otherwise ("1e+21", "1e-7").
+enum class Layout { Positional, Fraction, Exponent };
+
+Layout layoutOf(const ShortestDecimal &Decimal) {
+  int32_t E = Decimal.firstPower();
+  if (E >= 0 && E <= 20)
+    return Layout::Positional;
+  if (E >= -6 && E < 0)
+    return Layout::Fraction;
+  return Layout::Exponent;
+}
+
+/// The length of the canonical text of \p Decimal.
+uint64_t textLength(const ShortestDecimal &Decimal) {
+  int32_t E = Decimal.firstPower();
+  uint64_t Length = Decimal.negative + Decimal.count;
+  switch (layoutOf(Decimal)) {
+  case Layout::Positional:
+    // Trailing zeros, or a decimal point inside the digits.
+    return Length +
+           (Decimal.exponent >= 0 ? uint64_t(Decimal.exponent) : uint64_t(1));
+  case Layout::Fraction:
+    return Length + 2 + uint64_t(-E - 1);
+  case Layout::Exponent: {
+    uint32_t Magnitude = uint32_t(E < 0 ? -E : E);
+    return Length + (Decimal.count > 1) + 2 + 1 + (Magnitude >= 10) +
+           (Magnitude >= 100);
   }
-
-  // The shortest digits that read back to Value, nearest to it and then
-  // even, as d.ddde+XX: the layout of the conversion does not change the
-  // digits or the power of ten of the first one, only how to read them.
-  char Buffer[128];
-  std::to_chars_result Converted = std::to_chars(
-      Buffer, Buffer + sizeof(Buffer), Value, std::chars_format::scientific);
-  if (Converted.ec != std::errc())
-    return makeBindingError("binary64 conversion failed");
-  const char *Cursor = Buffer;
-  const char *End = Converted.ptr;
-  bool Negative = *Cursor == '-';
-  if (Negative)
-    ++Cursor;
-
-  char Digits[sizeof(Buffer)];
-  int32_t DigitCount = 0;
-  int32_t IntegerDigits = -1;
-  for (; Cursor != End && *Cursor != 'e'; ++Cursor) {
-    if (*Cursor == '.')
-      IntegerDigits = DigitCount;
-    else
-      Digits[DigitCount++] = *Cursor;
   }
-  if (IntegerDigits < 0)
-    IntegerDigits = DigitCount;
+  return Length;
+}
 
-  // The exponent: "e", a sign, decimal digits.
-  int32_t Exponent = 0;
-  if (Cursor != End) {
-    ++Cursor;
-    bool NegativeExponent = Cursor != End && *Cursor == '-';
-    if (Cursor != End && (*Cursor == '-' || *Cursor == '+'))
-      ++Cursor;
-    if (Cursor == End || End - Cursor > 4)
-      return makeBindingError("binary64 exponent conversion failed");
-    for (; Cursor != End; ++Cursor) {
-      if (*Cursor < '0' || *Cursor > '9')
-        return makeBindingError("binary64 exponent conversion failed");
-      Exponent = Exponent * 10 + (*Cursor - '0');
-    }
-    if (NegativeExponent)
-      Exponent = -Exponent;
+constexpr char DigitPairs[] = "00010203040506070809"
+                              "10111213141516171819"
+                              "20212223242526272829"
+                              "30313233343536373839"
+                              "40414243444546474849"
+                              "50515253545556575859"
+                              "60616263646566676869"
+                              "70717273747576777879"
+                              "80818283848586878889"
+                              "90919293949596979899";
+
+/// Writes the \p Count decimal digits of \p Value to \p Out.
+void writeDigits(uint64_t Value, int32_t Count, char *Out) {
+  char *Write = Out + Count;
+  while (Value >= 100) {
+    unsigned Pair = unsigned(Value % 100) * 2;
+    Value /= 100;
+    *--Write = DigitPairs[Pair + 1];
+    *--Write = DigitPairs[Pair];
   }
-
-  int32_t LeadingZeros = 0;
-  while (LeadingZeros < DigitCount && Digits[LeadingZeros] == '0')
-    ++LeadingZeros;
-  if (LeadingZeros == DigitCount) {
-    Out.push_back('0');
-    return Error::success();
+  if (Value >= 10) {
+    *--Write = DigitPairs[Value * 2 + 1];
+    *--Write = DigitPairs[Value * 2];
+  } else {
+    *--Write = char('0' + Value);
   }
-  while (Digits[DigitCount - 1] == '0')
-    --DigitCount;
-  const char *Significant = Digits + LeadingZeros;
-  DigitCount -= LeadingZeros;
-  // A shortest round-trip binary64 text never has more than 17 digits.
-  if (DigitCount > 17)
-    return makeBindingError("binary64 conversion failed");
+}
 
-  // E is the power of ten of the first significant digit; PointPosition
-  // digits stand before the decimal point in positional form.
-  int32_t E = IntegerDigits + Exponent - 1 - LeadingZeros;
-  int32_t PointPosition = E + 1;
-
-  // At most 17 digits, a sign, "0." and five zeros, or "e-324": 40 bytes.
-  char Text[48];
-  char *Write = Text;
-  auto Copy = [&Write](const char *From, int32_t Count) {
-    std::memcpy(Write, From, Count);
-    Write += Count;
-  };
-  if (Negative)
+/// Writes the canonical text of \p Decimal to \p Out, which has room for
+/// textLength(Decimal) bytes, and returns its end.
+char *writeText(const ShortestDecimal &Decimal, char *Out) {
+  char Digits[20];
+  writeDigits(Decimal.digits, Decimal.count, Digits);
+  int32_t Count = Decimal.count;
+  int32_t E = Decimal.firstPower();
+  char *Write = Out;
+  if (Decimal.negative)
     *Write++ = '-';
-  if (E >= 0 && E <= 20) {
-    if (PointPosition < DigitCount) {
-      Copy(Significant, PointPosition);
-      *Write++ = '.';
-      Copy(Significant + PointPosition, DigitCount - PointPosition);
-    } else {
-      Copy(Significant, DigitCount);
-      std::memset(Write, '0', PointPosition - DigitCount);
-      Write += PointPosition - DigitCount;
+  switch (layoutOf(Decimal)) {
+  case Layout::Positional:
+    if (Decimal.exponent >= 0) {
+      std::memcpy(Write, Digits, Count);
+      std::memset(Write + Count, '0', Decimal.exponent);
+      return Write + Count + Decimal.exponent;
     }
-  } else if (E >= -6 && E < 0) {
+    std::memcpy(Write, Digits, E + 1);
+    Write[E + 1] = '.';
+    std::memcpy(Write + E + 2, Digits + E + 1, Count - E - 1);
+    return Write + Count + 1;
+  case Layout::Fraction:
     *Write++ = '0';
     *Write++ = '.';
-    std::memset(Write, '0', -PointPosition);
-    Write += -PointPosition;
-    Copy(Significant, DigitCount);
-  } else {
-    *Write++ = Significant[0];
-    if (DigitCount > 1) {
+    std::memset(Write, '0', -E - 1);
+    Write += -E - 1;
+    std::memcpy(Write, Digits, Count);
+    return Write + Count;
+  case Layout::Exponent: {
+    *Write++ = Digits[0];
+    if (Count > 1) {
       *Write++ = '.';
-      Copy(Significant + 1, DigitCount - 1);
+      std::memcpy(Write, Digits + 1, Count - 1);
+      Write += Count - 1;
     }
     *Write++ = 'e';
-    if (E >= 0)
-      *Write++ = '+';
-    Write = std::to_chars(Write, Text + sizeof(Text), E).ptr;
+    *Write++ = E < 0 ? '-' : '+';
+    uint32_t Magnitude = uint32_t(E < 0 ? -E : E);
+    int32_t MagnitudeDigits = 1 + (Magnitude >= 10) + (Magnitude >= 100);
+    writeDigits(Magnitude, MagnitudeDigits, Write);
+    return Write + MagnitudeDigits;
   }
-  Out.append(Text, Write);
+  }
+  return Write;
+}
+
+/// The errors of a value that has no canonical text, or success.
+Error checkCanonical(double Value) {
+  if (!std::isfinite(Value))
+    return makeBindingError("non-finite number cannot be canonicalized");
+  if (Value == 0 && std::signbit(Value))
+    return makeBindingError("negative zero cannot be canonicalized");
   return Error::success();
+}
+
+} // namespace
+
+Error qxlower::appendCanonicalNumber(double Value, SmallVectorImpl<char> &Out) {
+  if (Error Err = checkCanonical(Value))
+    return Err;
+  if (Value == 0) {
+    Out.push_back('0');
+    return Error::success();
+  }
+  // At most a sign, 17 digits, "0." and five zeros, or "e-324": 25 bytes.
+  char Text[32];
+  Out.append(Text, writeText(toShortestDecimal(Value), Text));
+  return Error::success();
+}
+
+Expected<uint64_t> qxlower::canonicalNumberLength(double Value) {
+  if (Error Err = checkCanonical(Value))
+    return Err;
+  if (Value == 0)
+    return 1;
+  return textLength(toShortestDecimal(Value));
 }
 
 Expected<std::string> qxlower::canonicalizeNumber(double Value) {

@@ -349,10 +349,10 @@ Error StrictJsonReader::readNumber(json::Value &Value) {
   if (Binary64 == 0 && std::signbit(Binary64))
     return fail("negative zero cannot be canonicalized", Start);
 
-  SmallString<32> Canonical;
-  if (Error Err = appendCanonicalNumber(Binary64, Canonical))
-    return Err;
-  if (Error Err = chargeOutput(Canonical.size(), Start))
+  Expected<uint64_t> Length = canonicalNumberLength(Binary64);
+  if (!Length)
+    return Length.takeError();
+  if (Error Err = chargeOutput(*Length, Start))
     return Err;
   Value = Binary64;
   return Error::success();

@@ -59,6 +59,15 @@ struct Checker {
     std::string Ours = resultText(canonicalizeNumber(Value));
     if (Ours != Expected)
       return mismatch(Line, Ours);
+    // The measuring pass counts the same text, or refuses the same value,
+    // without writing it.
+    llvm::Expected<uint64_t> Length = canonicalNumberLength(Value);
+    std::string Measured =
+        Length ? std::to_string(*Length) : toString(Length.takeError());
+    if (Measured != (StringRef(Ours).startswith(bindingErrorPrefix)
+                         ? Ours
+                         : std::to_string(Ours.size())))
+      return mismatch(Line, "measured: " + Measured);
 
     if (NegativeZero || !std::isfinite(Value)) {
       std::string InTree =
