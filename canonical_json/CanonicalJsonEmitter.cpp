@@ -21,6 +21,23 @@
 using namespace llvm;
 using namespace qxlower;
 
+/// Calls \p Visit on each member of \p Object in its iteration order and
+/// stops at the first error. Iteration ends at the last member instead of
+/// walking the hash table's empty buckets after it: a small object's table
+/// has at least 64 buckets, and each empty one costs a key comparison.
+template <typename Visitor>
+static Error forEachMember(const json::Object &Object, Visitor Visit) {
+  size_t Left = Object.size();
+  if (Left == 0)
+    return Error::success();
+  for (auto Member = Object.begin();; ++Member) {
+    if (Error Err = Visit(*Member))
+      return Err;
+    if (--Left == 0)
+      return Error::success();
+  }
+}
+
 namespace {
 
 /// Per-thread fault injection: fail every call after a successful
@@ -156,12 +173,13 @@ Error CanonicalJsonMeasurer::measureObject(const json::Object &Object,
       return Err;
   }
   // All names are measured now, before any member value is visited.
-  for (const auto &Member : Object) {
-    if (Error Err = measureStringWithinLimits(Member.first))
-      return Err;
-    workStack.push_back({&Member.second, Depth + 1});
-  }
-  return Error::success();
+  return forEachMember(
+      Object, [&](const json::Object::value_type &Member) -> Error {
+        if (Error Err = measureStringWithinLimits(Member.first))
+          return Err;
+        workStack.push_back({&Member.second, Depth + 1});
+        return Error::success();
+      });
 }
 
 Error CanonicalJsonMeasurer::measureStringWithinLimits(StringRef Text) {
@@ -332,8 +350,11 @@ Error CanonicalJsonWriter::emitObject(const json::Object &Object) {
   size_t Base = memberStack.size();
   auto PopMembers = make_scope_exit([&] { memberStack.truncate(Base); });
   // Names of one object are distinct, so the order is total.
-  for (const auto &Member : Object)
-    memberStack.emplace_back(Member.first, Member.second);
+  cantFail(forEachMember(
+      Object, [&](const json::Object::value_type &Member) -> Error {
+        memberStack.emplace_back(Member.first, Member.second);
+        return Error::success();
+      }));
   std::sort(memberStack.begin() + Base, memberStack.end());
 
   out.put('{');
