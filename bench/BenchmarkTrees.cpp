@@ -3,6 +3,7 @@
 #include "BenchmarkTrees.h"
 
 #include <cmath>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -142,5 +143,68 @@ json::Value qxlower::bench::makeLongStrings(size_t Count, size_t Length) {
   json::Array Strings;
   for (size_t I = 0; I < Count; ++I)
     Strings.push_back(Maker.text(Length));
+  return Strings;
+}
+
+json::Value qxlower::bench::makeUniformDoubles(size_t Count) {
+  std::mt19937_64 Engine(5);
+  std::uniform_real_distribution<double> Unit(0.0, 1.0);
+  json::Array Numbers;
+  Numbers.reserve(Count);
+  for (size_t I = 0; I < Count; ++I)
+    Numbers.push_back(Unit(Engine));
+  return Numbers;
+}
+
+json::Value qxlower::bench::makeRandomNameObject(size_t Members) {
+  std::mt19937_64 Engine(6);
+  json::Object Object;
+  while (Object.size() < Members) {
+    std::string Name;
+    for (size_t I = 0, Length = 4 + Engine() % 20; I < Length; ++I)
+      Name += char(0x21 + Engine() % 94);
+    Object[std::move(Name)] = int64_t(Engine() % 1000);
+  }
+  return Object;
+}
+
+json::Value qxlower::bench::makeMixedUtf8Strings(size_t Count, size_t Length) {
+  std::mt19937_64 Engine(7);
+  // One character of each UTF-8 length in turn, drawn from its range.
+  auto Append = [&Engine](std::string &Text) {
+    switch (Engine() % 4) {
+    case 0:
+      Text += char(0x20 + Engine() % 0x5F);
+      return;
+    case 1: {
+      uint32_t C = 0x80 + Engine() % 0x780;
+      Text += char(0xC0 | (C >> 6));
+      Text += char(0x80 | (C & 0x3F));
+      return;
+    }
+    case 2: {
+      uint32_t C = 0x800 + Engine() % (0xD800 - 0x800);
+      Text += char(0xE0 | (C >> 12));
+      Text += char(0x80 | ((C >> 6) & 0x3F));
+      Text += char(0x80 | (C & 0x3F));
+      return;
+    }
+    default: {
+      uint32_t C = 0x10000 + Engine() % 0x100000;
+      Text += char(0xF0 | (C >> 18));
+      Text += char(0x80 | ((C >> 12) & 0x3F));
+      Text += char(0x80 | ((C >> 6) & 0x3F));
+      Text += char(0x80 | (C & 0x3F));
+      return;
+    }
+    }
+  };
+  json::Array Strings;
+  for (size_t I = 0; I < Count; ++I) {
+    std::string Text;
+    while (Text.size() < Length)
+      Append(Text);
+    Strings.push_back(std::move(Text));
+  }
   return Strings;
 }

@@ -30,6 +30,17 @@ llvm::json::Value makeWideObject(size_t Members);
 /// An array of \p Count strings of \p Length bytes each, mostly ASCII.
 llvm::json::Value makeLongStrings(size_t Count, size_t Length);
 
+/// An array of \p Count doubles drawn uniformly from [0, 1).
+llvm::json::Value makeUniformDoubles(size_t Count);
+
+/// One object of \p Members members with random printable ASCII names of 4
+/// to 23 bytes and small integer values.
+llvm::json::Value makeRandomNameObject(size_t Members);
+
+/// An array of \p Count strings of about \p Length bytes each, characters
+/// of 1, 2, 3 and 4 UTF-8 bytes in equal numbers.
+llvm::json::Value makeMixedUtf8Strings(size_t Count, size_t Length);
+
 } // namespace bench
 } // namespace qxlower
 

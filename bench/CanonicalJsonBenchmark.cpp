@@ -1,14 +1,19 @@
 //===- bench/CanonicalJsonBenchmark.cpp - canonicalizeJson's speed --------===//
 //
-// canonicalizeJson against LLVM's own writer (raw_ostream << json::Value) on
-// the same trees, with bytes per second and heap allocations per call.
+// canonicalizeJson against LLVM's own writer (raw_ostream << json::Value),
+// nlohmann::json's dump() and RapidJSON's Writer on the same trees, with
+// bytes per second and heap allocations per call; reading text with the
+// strict reader against llvm::json::parse.
 //
 //   qx-canonical-json-benchmark [benchmark options]
 //   qx-canonical-json-benchmark --write-mixed-tree=FILE   (for the npm run)
+//   qx-canonical-json-benchmark --once=WRITER/TREE  (one call, for callgrind's
+//                                                    --toggle-collect=measuredCall)
 //
 //===----------------------------------------------------------------------===//
 
 #include "BenchmarkTrees.h"
+#include "PeerWriters.h"
 
 #include "canonical_json/CanonicalJson.h"
 #include "catalog/OpcodeCatalog.h"
@@ -115,25 +120,89 @@ const std::string &mixedText() {
   return Text;
 }
 
+void nlohmannDump(benchmark::State &State, const bench::NlohmannTree *Tree) {
+  size_t Bytes = 0;
+  for (auto _ : State) {
+    std::string Text = bench::writeNlohmann(*Tree);
+    Bytes = Text.size();
+    benchmark::DoNotOptimize(Text.data());
+  }
+  State.SetBytesProcessed(int64_t(Bytes) * State.iterations());
+}
+
+void rapidJsonWriter(benchmark::State &State,
+                     const bench::RapidJsonTree *Tree) {
+  size_t Bytes = 0;
+  for (auto _ : State) {
+    std::string Text = bench::writeRapidJson(*Tree);
+    Bytes = Text.size();
+    benchmark::DoNotOptimize(Text.data());
+  }
+  State.SetBytesProcessed(int64_t(Bytes) * State.iterations());
+}
+
 struct NamedTree {
   const char *name;
-  json::Value tree;
+  json::Value (*make)();
+  /// Also written by the peers: the documents they are compared on.
+  bool peers;
 };
 
-std::vector<NamedTree> &trees() {
-  static std::vector<NamedTree> Trees = [] {
-    std::vector<NamedTree> Made;
-    Made.push_back({"catalog", buildCatalogDocument(OpcodeCatalog)});
-    Made.push_back({"mixed-1KB", bench::makeMixedTree(1 << 10)});
-    Made.push_back({"mixed-16KB", bench::makeMixedTree(16 << 10)});
-    Made.push_back({"mixed-256KB", bench::makeMixedTree(256 << 10)});
-    Made.push_back({"mixed-1MB", bench::makeMixedTree(1 << 20)});
-    Made.push_back({"numbers-100k", bench::makeNumberArray(100000)});
-    Made.push_back({"wide-object-4096", bench::makeWideObject(4096)});
-    Made.push_back({"long-strings-64x16KB", bench::makeLongStrings(64, 16384)});
-    return Made;
-  }();
-  return Trees;
+const NamedTree Trees[] = {
+    {"catalog", [] { return buildCatalogDocument(OpcodeCatalog); }, false},
+    {"mixed-1KB", [] { return bench::makeMixedTree(1 << 10); }, false},
+    {"mixed-16KB", [] { return bench::makeMixedTree(16 << 10); }, false},
+    {"mixed-256KB", [] { return bench::makeMixedTree(256 << 10); }, false},
+    {"mixed-1MB", [] { return bench::makeMixedTree(1 << 20); }, true},
+    {"numbers-100k", [] { return bench::makeNumberArray(100000); }, true},
+    {"doubles-100k", [] { return bench::makeUniformDoubles(100000); }, true},
+    {"wide-object-4096", [] { return bench::makeWideObject(4096); }, false},
+    {"random-names-4096", [] { return bench::makeRandomNameObject(4096); },
+     true},
+    {"long-strings-64x16KB",
+     [] { return bench::makeLongStrings(64, 16384); }, false},
+    {"utf8-strings-64x16KB",
+     [] { return bench::makeMixedUtf8Strings(64, 16384); }, true},
+};
+
+/// One call of one writer, alone, so that callgrind can count what it
+/// executes: --toggle-collect=measuredCall.
+LLVM_ATTRIBUTE_NOINLINE size_t measuredCall(StringRef Writer,
+                                            const json::Value &Tree,
+                                            const bench::NlohmannTree *N,
+                                            const bench::RapidJsonTree *R) {
+  if (Writer == "canonicalizeJson")
+    return cantFail(canonicalizeJson(Tree, unlimitedLimits())).size();
+  if (Writer == "nlohmann")
+    return bench::writeNlohmann(*N).size();
+  if (Writer == "rapidjson")
+    return bench::writeRapidJson(*R).size();
+  std::string Text;
+  raw_string_ostream OS(Text);
+  OS << Tree;
+  return OS.str().size();
+}
+
+/// --once=WRITER/TREE: makes the tree (and the peer's copy), then calls the
+/// writer once.
+int runOnce(StringRef Request) {
+  StringRef Writer, TreeName;
+  std::tie(Writer, TreeName) = Request.split('/');
+  for (const NamedTree &Named : Trees) {
+    if (TreeName != Named.name)
+      continue;
+    json::Value Tree = Named.make();
+    std::shared_ptr<bench::NlohmannTree> N;
+    std::shared_ptr<bench::RapidJsonTree> R;
+    if (Writer == "nlohmann")
+      N = bench::toNlohmann(Tree);
+    if (Writer == "rapidjson")
+      R = bench::toRapidJson(Tree);
+    outs() << measuredCall(Writer, Tree, N.get(), R.get()) << " bytes\n";
+    return 0;
+  }
+  errs() << "no tree " << TreeName << "\n";
+  return 1;
 }
 
 } // namespace
@@ -161,15 +230,33 @@ int main(int Argc, char **Argv) {
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
   mallopt(M_MMAP_THRESHOLD, 1 << 30);
 #endif
-  AllocationCounter::counting = true;
-  for (NamedTree &Tree : trees()) {
-    benchmark::RegisterBenchmark(
-        (std::string("canonicalizeJson/") + Tree.name).c_str(), canonical,
-        &Tree.tree);
-    benchmark::RegisterBenchmark(
-        (std::string("llvmWriter/") + Tree.name).c_str(), llvmWriter,
-        &Tree.tree);
+  constexpr const char OnceOption[] = "--once=";
+  if (Argc == 2 && std::strncmp(Argv[1], OnceOption, sizeof(OnceOption) - 1) == 0)
+    return runOnce(Argv[1] + sizeof(OnceOption) - 1);
+
+  // The trees, and the peers' copies of theirs, live as long as the run.
+  static std::vector<json::Value> Made;
+  static std::vector<std::shared_ptr<bench::NlohmannTree>> NlohmannTrees;
+  static std::vector<std::shared_ptr<bench::RapidJsonTree>> RapidJsonTrees;
+  Made.reserve(std::size(Trees));
+  for (const NamedTree &Named : Trees) {
+    Made.push_back(Named.make());
+    const json::Value *Tree = &Made.back();
+    std::string Name = Named.name;
+    benchmark::RegisterBenchmark(("canonicalizeJson/" + Name).c_str(),
+                                 canonical, Tree);
+    benchmark::RegisterBenchmark(("llvmWriter/" + Name).c_str(), llvmWriter,
+                                 Tree);
+    if (!Named.peers)
+      continue;
+    NlohmannTrees.push_back(bench::toNlohmann(*Tree));
+    RapidJsonTrees.push_back(bench::toRapidJson(*Tree));
+    benchmark::RegisterBenchmark(("nlohmann/" + Name).c_str(), nlohmannDump,
+                                 NlohmannTrees.back().get());
+    benchmark::RegisterBenchmark(("rapidjson/" + Name).c_str(),
+                                 rapidJsonWriter, RapidJsonTrees.back().get());
   }
+  AllocationCounter::counting = true;
   benchmark::RegisterBenchmark("fromText/strictReader/mixed-1MB", strictReader,
                                &mixedText());
   benchmark::RegisterBenchmark("fromText/llvmParser/mixed-1MB", llvmParser,

@@ -253,6 +253,18 @@ public:
     cursor += Size;
   }
 
+  /// Writes what \p Fill writes: \p Fill takes where to write, may use
+  /// \p MaxSize bytes there, and returns the end of what it wrote. Straight
+  /// into the text where it has room for \p MaxSize, else through a buffer.
+  template <size_t MaxSize, typename Filler> void writeBounded(Filler Fill) {
+    if (size_t(end - cursor) >= MaxSize) {
+      cursor = Fill(cursor);
+      return;
+    }
+    char Buffer[MaxSize];
+    write(Buffer, Fill(Buffer) - Buffer);
+  }
+
   /// Whether the whole measured length has been written.
   bool full() const { return cursor == end; }
 
@@ -324,10 +336,11 @@ Error CanonicalJsonWriter::emitNumber(const json::Value &Number) {
     return makeBindingError("unsupported JSON value kind");
   if (*Binary64 == 0 && std::signbit(*Binary64))
     return makeBindingError("negative zero cannot be canonicalized");
-  SmallString<32> Digits;
-  if (Error Err = appendCanonicalNumber(*Binary64, Digits))
-    return Err;
-  out.write(Digits.data(), Digits.size());
+  if (!std::isfinite(*Binary64))
+    return makeBindingError("non-finite number cannot be canonicalized");
+  out.writeBounded<qxlower::detail::NumberScratchSize>([&](char *Text) {
+    return qxlower::detail::writeCanonicalNumber(*Binary64, Text);
+  });
   return Error::success();
 }
 

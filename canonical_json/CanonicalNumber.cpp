@@ -113,28 +113,37 @@ constexpr char DigitPairs[] = "00010203040506070809"
                               "80818283848586878889"
                               "90919293949596979899";
 
-/// Writes the \p Count decimal digits of \p Value to \p Out.
-void writeDigits(uint64_t Value, int32_t Count, char *Out) {
-  char *Write = Out + Count;
-  while (Value >= 100) {
-    unsigned Pair = unsigned(Value % 100) * 2;
-    Value /= 100;
-    *--Write = DigitPairs[Pair + 1];
-    *--Write = DigitPairs[Pair];
-  }
-  if (Value >= 10) {
-    *--Write = DigitPairs[Value * 2 + 1];
-    *--Write = DigitPairs[Value * 2];
-  } else {
-    *--Write = char('0' + Value);
-  }
+/// Writes the last two digits of \p Value before \p Write; returns the rest.
+template <typename UInt> UInt writeLastPair(UInt Value, char *&Write) {
+  unsigned Pair = unsigned(Value % 100) * 2;
+  *--Write = DigitPairs[Pair + 1];
+  *--Write = DigitPairs[Pair];
+  return Value / 100;
 }
 
-/// Writes the canonical text of \p Decimal to \p Out, which has room for
-/// textLength(Decimal) bytes, and returns its end.
+/// Writes the \p Count decimal digits of \p Value to \p Out. Up to 17
+/// digits: the last eight in 32-bit arithmetic, then at most nine more.
+void writeDigits(uint64_t Value, int32_t Count, char *Out) {
+  char *Write = Out + Count;
+  if (Value >= 100000000) {
+    uint32_t Low = uint32_t(Value % 100000000);
+    Value /= 100000000;
+    for (int Pair = 0; Pair < 4; ++Pair)
+      Low = writeLastPair(Low, Write);
+  }
+  uint32_t High = uint32_t(Value);
+  while (High >= 100)
+    High = writeLastPair(High, Write);
+  if (High >= 10)
+    writeLastPair(High, Write);
+  else
+    *--Write = char('0' + High);
+}
+
+/// Writes the canonical text of \p Decimal to \p Out and returns its end.
+/// Out has room for detail::NumberScratchSize bytes, which the writing may
+/// use beyond the text's end: fixed-size copies need no library call.
 char *writeText(const ShortestDecimal &Decimal, char *Out) {
-  char Digits[20];
-  writeDigits(Decimal.digits, Decimal.count, Digits);
   int32_t Count = Decimal.count;
   int32_t E = Decimal.firstPower();
   char *Write = Out;
@@ -143,27 +152,31 @@ char *writeText(const ShortestDecimal &Decimal, char *Out) {
   switch (layoutOf(Decimal)) {
   case Layout::Positional:
     if (Decimal.exponent >= 0) {
-      std::memcpy(Write, Digits, Count);
-      std::memset(Write + Count, '0', Decimal.exponent);
+      // The digits, then zeros up to the units: 21 bytes at most.
+      writeDigits(Decimal.digits, Count, Write);
+      std::memset(Write + Count, '0', 20);
       return Write + Count + Decimal.exponent;
     }
-    std::memcpy(Write, Digits, E + 1);
+    // The digits with a decimal point after the first E + 1 of them.
+    writeDigits(Decimal.digits, Count, Write + 1);
+    for (int32_t I = 0; I <= E; ++I)
+      Write[I] = Write[I + 1];
     Write[E + 1] = '.';
-    std::memcpy(Write + E + 2, Digits + E + 1, Count - E - 1);
     return Write + Count + 1;
   case Layout::Fraction:
-    *Write++ = '0';
-    *Write++ = '.';
-    std::memset(Write, '0', -E - 1);
-    Write += -E - 1;
-    std::memcpy(Write, Digits, Count);
-    return Write + Count;
+    // "0.", up to five zeros, the digits.
+    std::memcpy(Write, "0.00000", 8);
+    writeDigits(Decimal.digits, Count, Write + 1 - E);
+    return Write + 1 - E + Count;
   case Layout::Exponent: {
-    *Write++ = Digits[0];
+    // The first digit, a point and the others if there are others.
+    writeDigits(Decimal.digits, Count, Write + 1);
+    Write[0] = Write[1];
     if (Count > 1) {
-      *Write++ = '.';
-      std::memcpy(Write, Digits + 1, Count - 1);
-      Write += Count - 1;
+      Write[1] = '.';
+      Write += Count + 1;
+    } else {
+      Write += 1;
     }
     *Write++ = 'e';
     *Write++ = E < 0 ? '-' : '+';
@@ -187,16 +200,19 @@ Error checkCanonical(double Value) {
 
 } // namespace
 
+char *qxlower::detail::writeCanonicalNumber(double Value, char *Out) {
+  if (Value == 0) {
+    *Out = '0';
+    return Out + 1;
+  }
+  return writeText(toShortestDecimal(Value), Out);
+}
+
 Error qxlower::appendCanonicalNumber(double Value, SmallVectorImpl<char> &Out) {
   if (Error Err = checkCanonical(Value))
     return Err;
-  if (Value == 0) {
-    Out.push_back('0');
-    return Error::success();
-  }
-  // At most a sign, 17 digits, "0." and five zeros, or "e-324": 25 bytes.
-  char Text[32];
-  Out.append(Text, writeText(toShortestDecimal(Value), Text));
+  char Text[detail::NumberScratchSize];
+  Out.append(Text, detail::writeCanonicalNumber(Value, Text));
   return Error::success();
 }
 
