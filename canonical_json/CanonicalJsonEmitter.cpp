@@ -137,10 +137,8 @@ Error CanonicalJsonMeasurer::measureNumber(const json::Value &Number) {
   if ((Bits & ~SignBit) > LargestFinite || Bits == SignBit)
     return makeBindingError("constructed number is not canonical I-JSON");
 
-  Expected<uint64_t> Length = canonicalNumberLength(*Binary64);
-  if (!Length)
-    return Length.takeError();
-  return chargeOutputBytes(*Length);
+  // Finite and not negative zero, as checked above.
+  return chargeOutputBytes(qxlower::detail::canonicalNumberLengthOf(*Binary64));
 }
 
 Error CanonicalJsonMeasurer::measureArray(const json::Array &Array,

@@ -5,6 +5,7 @@
 #include "canonical_json/BindingError.h"
 
 #include "llvm/ADT/SmallString.h"
+#include "llvm/ADT/bit.h"
 #include "llvm/Support/MathExtras.h"
 
 #include <dragonbox/dragonbox.h>
@@ -63,6 +64,23 @@ int32_t decimalDigits(uint64_t Value) {
 }
 
 ShortestDecimal toShortestDecimal(double Value) {
+  // An integer below 2^53 in magnitude is exactly representable, and so
+  // are its neighbours one apart: no shorter decimal reads back to it, and
+  // its text is its integer digits (trailing zeros included, in positional
+  // layout alike). A conversion is needed only for the others.
+  // From the bits: Value is Significand × 2^Exponent, and an integer from
+  // 1 to 2^53 - 1 when Exponent is from -52 to 0 and the bits below the
+  // binary point are zero.
+  uint64_t Bits = bit_cast<uint64_t>(Value);
+  int32_t Exponent = int32_t((Bits >> 52) & 0x7FF) - 1075;
+  if (Exponent >= -52 && Exponent <= 0) {
+    uint64_t Significand =
+        (Bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52);
+    if ((Significand & ((uint64_t(1) << -Exponent) - 1)) == 0) {
+      uint64_t Integer = Significand >> -Exponent;
+      return {Integer, 0, bool(Bits >> 63), decimalDigits(Integer)};
+    }
+  }
   auto Decimal = jkj::dragonbox::to_decimal(Value);
   return {Decimal.significand, Decimal.exponent, Decimal.is_negative,
           decimalDigits(Decimal.significand)};
@@ -216,12 +234,16 @@ Error qxlower::appendCanonicalNumber(double Value, SmallVectorImpl<char> &Out) {
   return Error::success();
 }
 
-Expected<uint64_t> qxlower::canonicalNumberLength(double Value) {
-  if (Error Err = checkCanonical(Value))
-    return Err;
+uint64_t qxlower::detail::canonicalNumberLengthOf(double Value) {
   if (Value == 0)
     return 1;
   return textLength(toShortestDecimal(Value));
+}
+
+Expected<uint64_t> qxlower::canonicalNumberLength(double Value) {
+  if (Error Err = checkCanonical(Value))
+    return Err;
+  return detail::canonicalNumberLengthOf(Value);
 }
 
 Expected<std::string> qxlower::canonicalizeNumber(double Value) {

@@ -53,6 +53,11 @@ constexpr size_t NumberScratchSize = 48;
 /// (of which the text takes at most MaxCanonicalNumberLength), and returns
 /// the end of the text.
 char *writeCanonicalNumber(double Value, char *Out);
+
+/// The length of what writeCanonicalNumber writes for \p Value, which must
+/// be finite and not negative zero: canonicalNumberLength without its
+/// checks, for callers that have made them.
+uint64_t canonicalNumberLengthOf(double Value);
 } // namespace detail
 
 } // namespace qxlower
