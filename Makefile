@@ -85,7 +85,8 @@ check-package: package
 # The benchmarks: the generator against cat, the emitter against LLVM's
 # writer and npm canonicalize. Prints every ratio.
 bench: npm-deps
-	@sh scripts/install-deps.sh libbenchmark-dev hyperfine time valgrind >&2
+	@sh scripts/install-deps.sh libbenchmark-dev hyperfine time valgrind \
+	  nlohmann-json3-dev rapidjson-dev >&2
 	@cmake -S . -B $(BENCH_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
 	  -DQX_BENCHMARKS=ON -DQX_BUILD_TESTS=OFF $(LLVM_FLAGS) $(CMAKE_FLAGS) >&2
 	@cmake --build $(BENCH_BUILD_DIR) -j $(JOBS) >&2

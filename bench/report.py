@@ -1,12 +1,13 @@
 """Prints the ratios of the emitter's benchmark run (Google Benchmark JSON).
 
-Usage: report.py BENCHMARK_JSON NPM_MILLISECONDS
+Usage: report.py BENCHMARK_JSON NPM_MILLISECONDS INSTRUCTIONS_TXT
 """
 import json
 import sys
 
 runs = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
 npm_ms = float(sys.argv[2])
+instructions = dict(line.split() for line in open(sys.argv[3]) if line.strip())
 
 
 def ns(name):
@@ -14,7 +15,8 @@ def ns(name):
 
 
 ORDER = ["catalog", "mixed-1KB", "mixed-16KB", "mixed-256KB", "mixed-1MB",
-         "numbers-100k", "wide-object-4096", "long-strings-64x16KB"]
+         "numbers-100k", "doubles-100k", "wide-object-4096", "random-names-4096",
+         "long-strings-64x16KB", "utf8-strings-64x16KB"]
 trees = sorted((n.split("/", 1)[1] for n in runs if n.startswith("canonicalizeJson/")),
                key=lambda t: ORDER.index(t) if t in ORDER else len(ORDER))
 print(f"{'tree':24} {'canonicalizeJson':>17} {'LLVM writer':>12} {'ratio':>6} {'MB/s':>7} {'allocs':>7}")
@@ -37,3 +39,21 @@ print(f"npm canonicalize on mixed-1MB: {npm_ms:.3f} ms, canonicalizeJson {ours:.
 strict, llvm = ns("fromText/strictReader/mixed-1MB"), ns("fromText/llvmParser/mixed-1MB")
 print(f"from text, mixed-1MB: canonicalizeJsonText {strict / 1e6:.3f} ms, llvm::json::parse +"
       f" canonicalizeJson {llvm / 1e6:.3f} ms, ratio {strict / llvm:.2f} (target < 1.0)")
+
+print()
+print("peers: time of each writer / canonicalizeJson's (below 1.00: the peer is faster),"
+      " MB/s of canonicalizeJson's output, instructions of one call (callgrind)")
+PEERS = ["llvmWriter", "nlohmann", "rapidjson"]
+print(f"{'document':22} {'ours ms':>8} {'MB/s':>6} " +
+      " ".join(f"{p:>10}" for p in PEERS) + "   instructions: ours / " + " / ".join(PEERS))
+for tree in ["mixed-1MB", "numbers-100k", "doubles-100k", "random-names-4096",
+             "utf8-strings-64x16KB"]:
+    ours = ns(f"canonicalizeJson/{tree}")
+    run = runs[f"canonicalizeJson/{tree}"]
+    ratios = " ".join(f"{ns(f'{p}/{tree}') / ours:10.2f}" for p in PEERS)
+    counts = " / ".join(f"{int(instructions[f'{w}/{tree}']):,}"
+                        for w in ["canonicalizeJson"] + PEERS)
+    print(f"{tree:22} {ours / 1e6:8.3f} {run['bytes_per_second'] / 1e6:6.1f} {ratios}   {counts}")
+for tree in ["numbers-100k", "doubles-100k"]:
+    print(f"instructions a number, {tree}: "
+          f"{int(instructions[f'canonicalizeJson/{tree}']) / 100000:.0f} (target <= 600)")

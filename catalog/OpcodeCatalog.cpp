@@ -9,7 +9,9 @@
 
 using namespace qxlower;
 
-const std::vector<OpcodeDescriptor> qxlower::OpcodeCatalog = {
+// Aggregate initialization builds each descriptor in place: a vector would
+// copy every descriptor out of its initializer list.
+const std::array<OpcodeDescriptor, 26> qxlower::OpcodeCatalog = {{
     // 1. qx.table
     {
         /*kind=*/"table",
@@ -423,4 +425,4 @@ const std::vector<OpcodeDescriptor> qxlower::OpcodeCatalog = {
         /*zil=*/{true, "elaboration_time_scope_flattening"},
         /*refinementObservations=*/{"boundary_transactions"},
     },
-};
+}};

@@ -13,13 +13,13 @@
 
 #include "catalog/OpcodeDescriptor.h"
 
-#include <vector>
+#include <array>
 
 namespace qxlower {
 
 /// The catalog, in construction order. Never changes after static
 /// initialization.
-extern const std::vector<OpcodeDescriptor> OpcodeCatalog;
+extern const std::array<OpcodeDescriptor, 26> OpcodeCatalog;
 
 } // namespace qxlower
 

@@ -10,11 +10,14 @@
 using namespace llvm;
 using namespace qxlower;
 
+// The tree borrows the descriptors' texts (json::Value holds a StringRef
+// without copying it): it lives shorter than the catalog it is built from.
+
 static json::Array buildStringArray(ArrayRef<std::string> Texts) {
   json::Array Array;
   Array.reserve(Texts.size());
   for (const std::string &Text : Texts)
-    Array.push_back(Text);
+    Array.push_back(StringRef(Text));
   return Array;
 }
 
@@ -28,24 +31,24 @@ static json::Object buildArity(const PortArity &Arity) {
 static json::Object buildTarget(const TargetRealization &Target) {
   return json::Object{
       {"available", Target.available},
-      {"realization", Target.realization},
+      {"realization", StringRef(Target.realization)},
   };
 }
 
 static json::Object buildEntry(const OpcodeDescriptor &Descriptor) {
   return json::Object{
-      {"category", Descriptor.category},
+      {"category", StringRef(Descriptor.category)},
       {"constants", buildStringArray(Descriptor.constants)},
-      {"effect", Descriptor.effect},
+      {"effect", StringRef(Descriptor.effect)},
       {"inputs", buildArity(Descriptor.inputs)},
       {"kelto", buildTarget(Descriptor.kelto)},
-      {"kind", Descriptor.kind},
-      {"operation", Descriptor.operation},
+      {"kind", StringRef(Descriptor.kind)},
+      {"operation", StringRef(Descriptor.operation)},
       {"outputs", buildArity(Descriptor.outputs)},
-      {"payload_relation", Descriptor.payloadRelation},
+      {"payload_relation", StringRef(Descriptor.payloadRelation)},
       {"refinement_observations",
        buildStringArray(Descriptor.refinementObservations)},
-      {"role", Descriptor.role},
+      {"role", StringRef(Descriptor.role)},
       {"zil", buildTarget(Descriptor.zil)},
   };
 }

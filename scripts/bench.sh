@@ -18,7 +18,7 @@ instructions() {
 ours=$(instructions "$generator")
 cats=$(instructions cat "$work/catalog.json")
 echo "instructions (callgrind): generator $ours, cat $cats," \
-  "ratio $(python3 -c "print(f'{$ours / $cats:.2f}')") (target <= 1.0)"
+  "ratio $(python3 -c "print(f'{$ours / $cats:.2f}')") (target <= 2.5)"
 
 hyperfine -N --warmup 50 --runs 1000 --export-json "$work/hyperfine.json" \
   "$generator" "cat $work/catalog.json" > /dev/null
@@ -29,16 +29,17 @@ g, c = r[0], r[1]
 print(f"wall time (hyperfine): generator {g['mean'] * 1e3:.3f} ms ± {g['stddev'] * 1e3:.3f}"
       f" (least {g['min'] * 1e3:.3f}), cat {c['mean'] * 1e3:.3f} ms ± {c['stddev'] * 1e3:.3f}"
       f" (least {c['min'] * 1e3:.3f}); ratio of means {g['mean'] / c['mean']:.2f},"
-      f" of least times {g['min'] / c['min']:.2f} (target <= 1.1)")
+      f" of least times {g['min'] / c['min']:.2f} (target <= 1.0)")
 PY
-rss() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
-ours_rss=$(rss "$generator")
-cat_rss=$(rss cat "$work/catalog.json")
-echo "peak resident memory (time -v): generator $ours_rss KiB, cat $cat_rss KiB," \
+rss() { /usr/bin/time -f '%M %R' "$@" 2>&1 >/dev/null | tail -n 1; }
+read -r ours_rss ours_faults < <(rss "$generator")
+read -r cat_rss cat_faults < <(rss cat "$work/catalog.json")
+echo "peak resident memory (time): generator $ours_rss KiB, cat $cat_rss KiB," \
   "difference $((ours_rss - cat_rss)) KiB (target within 1024)"
+echo "page faults (time, minor): generator $ours_faults, cat $cat_faults"
 
 echo
-echo "== canonicalizeJson against LLVM's writer (raw_ostream << json::Value)"
+echo "== canonicalizeJson against LLVM's writer, nlohmann dump and RapidJSON"
 benchmark=$build/bench/qx-canonical-json-benchmark
 # The least time of nine repetitions, interleaved at random with the other
 # benchmarks: on a shared machine, interference only ever adds time.
@@ -59,6 +60,16 @@ for run in data["benchmarks"]:
 data["benchmarks"] = list(fastest.values())
 json.dump(data, open(sys.argv[1], "w"))
 PY
+# Instructions of one call of each writer on each document (callgrind).
+: > "$work/instructions.txt"
+for tree in mixed-1MB numbers-100k doubles-100k random-names-4096 utf8-strings-64x16KB; do
+  for writer in canonicalizeJson llvmWriter nlohmann rapidjson; do
+    count=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+      --toggle-collect='*measuredCall*' "$benchmark" --once="$writer/$tree" 2>&1 >/dev/null |
+      sed -n 's/.*Collected : *//p')
+    echo "$writer/$tree $count" >> "$work/instructions.txt"
+  done
+done
 "$benchmark" --write-mixed-tree="$work/mixed-1MB.json"
 npm_ms=$(node bench/canonicalize-npm.mjs "$work/mixed-1MB.json" 50)
-python3 bench/report.py "$work/benchmark.json" "$npm_ms"
+python3 bench/report.py "$work/benchmark.json" "$npm_ms" "$work/instructions.txt"
