@@ -59,7 +59,7 @@ constexpr uint64_t PowersOfTen[] = {
 int32_t decimalDigits(uint64_t Value) {
   // log10(2) is about 1233 / 4096: a first guess from the bit length, one
   // too small at most.
-  int32_t Guess = ((64 - int32_t(countLeadingZeros(Value))) * 1233) >> 12;
+  int32_t Guess = ((int32_t(Log2_64(Value)) + 1) * 1233) >> 12;
   return Guess + (Value >= PowersOfTen[Guess]);
 }
 

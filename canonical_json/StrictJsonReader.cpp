@@ -120,7 +120,7 @@ Error StrictJsonReader::chargeOutput(uint64_t Count, const char *At) {
 }
 
 Expected<json::Value> StrictJsonReader::read() {
-  if (StringRef(begin, end - begin).startswith("\xEF\xBB\xBF"))
+  if (StringRef(begin, end - begin).take_front(3) == "\xEF\xBB\xBF")
     return fail("byte order mark is not allowed", begin);
   while (true) {
     // A value starts here: a scalar, or a container that is opened.
@@ -271,7 +271,7 @@ Error StrictJsonReader::readScalar(json::Value &Value) {
 
 Error StrictJsonReader::readLiteral(StringRef Word, json::Value Literal,
                                     json::Value &Value) {
-  if (!StringRef(cursor, end - cursor).startswith(Word))
+  if (StringRef(cursor, end - cursor).take_front(Word.size()) != Word)
     return fail("invalid literal", cursor);
   if (Error Err = chargeOutput(Word.size(), cursor))
     return Err;

@@ -30,7 +30,7 @@ static void check(bool Condition, const char *What) {
 static bool isPositionedError(StringRef Message) {
   return Message.consume_front(bindingErrorPrefix) &&
          !Message.contains(bindingErrorPrefix) &&
-         Message.contains(" at byte ") && Message.endswith(")");
+         Message.contains(" at byte ") && Message.take_back(1) == ")";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {

@@ -64,7 +64,8 @@ struct Checker {
     llvm::Expected<uint64_t> Length = canonicalNumberLength(Value);
     std::string Measured =
         Length ? std::to_string(*Length) : toString(Length.takeError());
-    if (Measured != (StringRef(Ours).startswith(bindingErrorPrefix)
+    if (Measured != (StringRef(Ours).take_front(bindingErrorPrefix.size()) ==
+                             bindingErrorPrefix
                          ? Ours
                          : std::to_string(Ours.size())))
       return mismatch(Line, "measured: " + Measured);

@@ -44,9 +44,11 @@ int main() {
     bool Accepted = bool(Canonical);
     std::string Ours = Accepted ? *Canonical : toString(Canonical.takeError());
     bool Matches;
-    if (Expected.startswith("!refuse")) {
+    if (Expected.take_front(7) == "!refuse") {
       ++Refused;
-      Matches = !Accepted && StringRef(Ours).startswith(bindingErrorPrefix) &&
+      Matches = !Accepted &&
+                StringRef(Ours).take_front(bindingErrorPrefix.size()) ==
+                    bindingErrorPrefix &&
                 StringRef(Ours).contains(" at byte ");
     } else {
       Matches = Accepted && Ours == Expected;
