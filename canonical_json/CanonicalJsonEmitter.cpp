@@ -69,6 +69,9 @@ public:
 
 private:
   Error chargeOutputBytes(uint64_t Count);
+  /// Visits one value of depth \p Depth: the depth and structural work
+  /// limits, then measureValue.
+  Error visit(const json::Value &Value, uint64_t Depth);
   /// The step of one value of depth \p Depth, by its kind.
   Error measureValue(const json::Value &Value, uint64_t Depth);
   Error measureNumber(const json::Value &Number);
@@ -91,14 +94,18 @@ private:
 Error CanonicalJsonMeasurer::run() {
   while (!workStack.empty()) {
     MeasureWorkItem Item = workStack.pop_back_val();
-    if (Item.depth > limits.maxDepth)
-      return makeBindingError("maximum depth exceeded");
-    if (++visitedValues > limits.maxStructuralWork)
-      return makeBindingError("structural work limit exceeded");
-    if (Error Err = measureValue(*Item.value, Item.depth))
+    if (Error Err = visit(*Item.value, Item.depth))
       return Err;
   }
   return Error::success();
+}
+
+Error CanonicalJsonMeasurer::visit(const json::Value &Value, uint64_t Depth) {
+  if (Depth > limits.maxDepth)
+    return makeBindingError("maximum depth exceeded");
+  if (++visitedValues > limits.maxStructuralWork)
+    return makeBindingError("structural work limit exceeded");
+  return measureValue(Value, Depth);
 }
 
 Error CanonicalJsonMeasurer::measureValue(const json::Value &Value,
@@ -151,9 +158,20 @@ Error CanonicalJsonMeasurer::measureArray(const json::Array &Array,
   if (Count != 0)
     if (Error Err = chargeOutputBytes(Count - 1))
       return Err;
-  // Pushed first to last, so the last element is visited first.
-  for (const json::Value &Element : Array)
-    workStack.push_back({&Element, Depth + 1});
+  // Elements are visited last to first, each container with all it holds
+  // before the elements before it. So a run of scalars at the end is
+  // visited now, in that order, and only the elements before it wait on the
+  // stack, pushed first to last: an array of scalars is never pushed.
+  auto Begin = Array.begin(), End = Array.end();
+  for (; End != Begin; --End) {
+    const json::Value &Last = End[-1];
+    if (Last.kind() == json::Value::Array || Last.kind() == json::Value::Object)
+      break;
+    if (Error Err = visit(Last, Depth + 1))
+      return Err;
+  }
+  for (auto Element = Begin; Element != End; ++Element)
+    workStack.push_back({&*Element, Depth + 1});
   return Error::success();
 }
 
