@@ -163,11 +163,17 @@ Error CanonicalJsonMeasurer::measureArray(const json::Array &Array,
   // visited now, in that order, and only the elements before it wait on the
   // stack, pushed first to last: an array of scalars is never pushed.
   auto Begin = Array.begin(), End = Array.end();
+  // The elements share one depth: the first one visited, pushed or not,
+  // would fail the depth limit.
+  if (Begin != End && Depth + 1 > limits.maxDepth)
+    return makeBindingError("maximum depth exceeded");
   for (; End != Begin; --End) {
     const json::Value &Last = End[-1];
     if (Last.kind() == json::Value::Array || Last.kind() == json::Value::Object)
       break;
-    if (Error Err = visit(Last, Depth + 1))
+    if (++visitedValues > limits.maxStructuralWork)
+      return makeBindingError("structural work limit exceeded");
+    if (Error Err = measureValue(Last, Depth + 1))
       return Err;
   }
   for (auto Element = Begin; Element != End; ++Element)

@@ -159,6 +159,14 @@ TEST(CanonicalJsonEmitterTest, FirstFaultFollowsTheVisitingOrder) {
             bindingError("constructed number is not canonical I-JSON"));
   EXPECT_EQ(emit(json::Array{-0.0, Long}, Limits),
             bindingError("string byte limit exceeded"));
+  // A container, with all it holds, comes before the elements before it,
+  // and after those after it.
+  EXPECT_EQ(emit(json::Array{Long, json::Array{-0.0}}, Limits),
+            bindingError("constructed number is not canonical I-JSON"));
+  EXPECT_EQ(emit(json::Array{json::Array{-0.0}, Long}, Limits),
+            bindingError("string byte limit exceeded"));
+  EXPECT_EQ(emit(json::Array{Long, json::Array{Long}, -0.0, 1}, Limits),
+            bindingError("constructed number is not canonical I-JSON"));
 
   // An object's names are all measured before any of its member values.
   EXPECT_EQ(emit(json::Object{{"a", -0.0}, {Long, 1}}, Limits),
@@ -174,6 +182,15 @@ TEST(CanonicalJsonEmitterTest, FirstFaultFollowsTheVisitingOrder) {
   Limits.maxObjectMembers = 0;
   EXPECT_EQ(emit(json::Array{json::Object{{"a", 1}}}, Limits),
             bindingError("maximum depth exceeded"));
+  // and before the structural work limit, for scalars too.
+  Limits.maxStructuralWork = 1;
+  EXPECT_EQ(emit(json::Array{1, 2}, Limits),
+            bindingError("maximum depth exceeded"));
+  Limits = only(&CanonicalJsonLimits::maxStructuralWork, 2);
+  EXPECT_EQ(emit(json::Array{1, -0.0}, Limits),
+            bindingError("constructed number is not canonical I-JSON"));
+  EXPECT_EQ(emit(json::Array{-0.0, 1}, Limits),
+            bindingError("structural work limit exceeded"));
 }
 
 TEST(CanonicalJsonEmitterTest, InjectedFailureComesAfterValidation) {
