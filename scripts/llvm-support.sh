@@ -93,8 +93,13 @@ archive=$cache/source/${source_package}_$upstream.orig.tar.xz
 if [ ! -f "$archive" ]; then
   mkdir -p "$cache/source"
   entry=/etc/apt/sources.list.d/quillex-llvm-source.sources
-  uri=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources | head -n 1)
-  signed_by=$(sed -n 's/^Signed-By: *//p' /etc/apt/sources.list.d/debian.sources | head -n 1)
+  uri=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n 1)
+  signed_by=$(sed -n 's/^Signed-By: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n 1)
+  if [ -z "$uri" ] || [ -z "$signed_by" ]; then
+    echo "llvm-support: no Debian archive with URIs and Signed-By in" \
+      "/etc/apt/sources.list.d/debian.sources" >&2
+    exit 1
+  fi
   say "fetching $source_package $source_version from $uri"
   trap 'rm -f "$entry"' EXIT
   printf 'Types: deb-src\nURIs: %s\nSuites: bookworm\nComponents: main\nSigned-By: %s\n' \
