@@ -100,6 +100,13 @@ Layout layoutOf(const ShortestDecimal &Decimal) {
   return Layout::Exponent;
 }
 
+/// The digits of the exponent of a first digit's power of ten \p E: at most
+/// three, as binary64 spans 1e-324 to 1e308.
+int32_t exponentDigits(int32_t E) {
+  uint32_t Magnitude = uint32_t(E < 0 ? -E : E);
+  return 1 + (Magnitude >= 10) + (Magnitude >= 100);
+}
+
 /// The length of the canonical text of \p Decimal.
 uint64_t textLength(const ShortestDecimal &Decimal) {
   int32_t E = Decimal.firstPower();
@@ -111,11 +118,9 @@ uint64_t textLength(const ShortestDecimal &Decimal) {
            (Decimal.exponent >= 0 ? uint64_t(Decimal.exponent) : uint64_t(1));
   case Layout::Fraction:
     return Length + 2 + uint64_t(-E - 1);
-  case Layout::Exponent: {
-    uint32_t Magnitude = uint32_t(E < 0 ? -E : E);
-    return Length + (Decimal.count > 1) + 2 + 1 + (Magnitude >= 10) +
-           (Magnitude >= 100);
-  }
+  case Layout::Exponent:
+    // A point after the first digit if there are others, "e", a sign.
+    return Length + (Decimal.count > 1) + 2 + exponentDigits(E);
   }
   return Length;
 }
@@ -198,10 +203,9 @@ char *writeText(const ShortestDecimal &Decimal, char *Out) {
     }
     *Write++ = 'e';
     *Write++ = E < 0 ? '-' : '+';
-    uint32_t Magnitude = uint32_t(E < 0 ? -E : E);
-    int32_t MagnitudeDigits = 1 + (Magnitude >= 10) + (Magnitude >= 100);
-    writeDigits(Magnitude, MagnitudeDigits, Write);
-    return Write + MagnitudeDigits;
+    int32_t Digits = exponentDigits(E);
+    writeDigits(uint32_t(E < 0 ? -E : E), Digits, Write);
+    return Write + Digits;
   }
   }
   return Write;

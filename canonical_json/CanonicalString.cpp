@@ -162,17 +162,29 @@ static const char *decodeUtf8(StringRef Text, UnitSink Sink,
   return nullptr;
 }
 
+/// decodeUtf8, with its fault made the library's error.
+template <typename UnitSink>
+static Error decodeUtf8OrError(StringRef Text, UnitSink Sink) {
+  size_t FaultOffset;
+  if (const char *Fault = decodeUtf8(Text, Sink, FaultOffset))
+    return makeBindingError(Fault);
+  return Error::success();
+}
+
 Expected<Utf16Units> qxlower::decodeUtf8ToUtf16(StringRef Text) {
   Utf16Units Units;
-  size_t FaultOffset;
-  if (const char *Fault = decodeUtf8(Text, AppendUnits{Units}, FaultOffset))
-    return makeBindingError(Fault);
+  if (Error Err = decodeUtf8OrError(Text, AppendUnits{Units}))
+    return Err;
   return Units;
 }
 
 StringRef qxlower::findUtf8Fault(StringRef Text, size_t &FaultOffset) {
   const char *Fault = decodeUtf8(Text, DiscardUnits(), FaultOffset);
   return Fault ? StringRef(Fault) : StringRef();
+}
+
+size_t qxlower::detail::canonicalByteLength(unsigned char Byte) {
+  return EscapedLength[Byte];
 }
 
 const char *qxlower::detail::findEscapedByte(const char *Begin,
@@ -221,18 +233,16 @@ size_t qxlower::detail::writeEscape(unsigned char Byte, char Buffer[6]) {
 Expected<uint64_t> qxlower::canonicalStringLength(StringRef Text) {
   // One pass: decoding validates, and the code units count the escapes.
   uint64_t Extra = 0;
-  size_t FaultOffset;
-  if (const char *Fault = decodeUtf8(Text, CountEscapes{Extra}, FaultOffset))
-    return makeBindingError(Fault);
+  if (Error Err = decodeUtf8OrError(Text, CountEscapes{Extra}))
+    return Err;
   return 2 + Text.size() + Extra;
 }
 
 /// Validates \p Text, then writes its canonical form to \p Out.
 template <typename Output>
 static Error writeCheckedString(StringRef Text, Output &Out) {
-  size_t FaultOffset;
-  if (const char *Fault = decodeUtf8(Text, DiscardUnits(), FaultOffset))
-    return makeBindingError(Fault);
+  if (Error Err = decodeUtf8OrError(Text, DiscardUnits()))
+    return Err;
   writeValidCanonicalString(Text, Out);
   return Error::success();
 }

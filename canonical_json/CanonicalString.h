@@ -74,6 +74,10 @@ namespace detail {
 /// (below 0x20, '"' or '\\'), or \p End. Scans eight bytes at a time.
 const char *findEscapedByte(const char *Begin, const char *End);
 
+/// The bytes the canonical form spends on \p Byte of a string: 2 for a short
+/// escape (`\n`), 6 for `\u00xx`, 1 for a byte written raw.
+size_t canonicalByteLength(unsigned char Byte);
+
 /// Writes the escape of \p Byte, a byte that findEscapedByte stops at, to
 /// \p Buffer and returns its length: 2 (`\n`) or 6 (`\u000b`).
 size_t writeEscape(unsigned char Byte, char Buffer[6]);

@@ -6,7 +6,6 @@
 #include "canonical_json/CanonicalNumber.h"
 #include "canonical_json/CanonicalString.h"
 
-#include "llvm/ADT/SmallString.h"
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/StringExtras.h"
 #include "llvm/ADT/Twine.h"
@@ -28,12 +27,14 @@ struct OpenContainer {
 
   /// A json::Array or a json::Object, filled as its values are read.
   json::Value container;
-  /// Its elements or members so far.
+  /// Its elements or members so far, the one being read included.
   uint64_t count = 0;
   /// An array's first element on the reader's element stack.
   size_t firstElement;
-  /// An object's member name whose value is being read.
-  std::string pendingName;
+  /// Where the value of an object's member being read goes: the member is
+  /// in the object from its name on, and no other member is added to this
+  /// object (so no entry moves) before its value is read.
+  json::Value *pendingValue = nullptr;
 };
 
 /// The reader of one text: a cursor, the stack of open containers and the
@@ -58,6 +59,9 @@ private:
 
   /// The depth and structural work limits, for a value starting here.
   Error beginValue(uint64_t Depth);
+  /// Counts one more element or member of \p Container, starting at \p At,
+  /// within its limit.
+  Error countElement(OpenContainer &Container, const char *At);
   /// Adds \p Count bytes of canonical text, within maxOutputBytes.
   Error chargeOutput(uint64_t Count, const char *At);
   /// Reads one scalar value into \p Value.
@@ -92,16 +96,13 @@ private:
 } // namespace
 
 Error StrictJsonReader::fail(StringRef Message, const char *At) const {
-  uint64_t Line = 1;
-  const char *LineStart = begin;
-  for (const char *Byte = begin; Byte != At; ++Byte)
-    if (*Byte == '\n') {
-      ++Line;
-      LineStart = Byte + 1;
-    }
-  return makeBindingError(Message + " at byte " + Twine(uint64_t(At - begin)) +
-                          " (line " + Twine(Line) + ", column " +
-                          Twine(uint64_t(At - LineStart) + 1) + ")");
+  StringRef Before(begin, At - begin);
+  size_t LastNewline = Before.rfind('\n');
+  size_t Column = LastNewline == StringRef::npos ? Before.size() + 1
+                                                 : Before.size() - LastNewline;
+  return makeBindingError(Message + " at byte " + Twine(Before.size()) +
+                          " (line " + Twine(Before.count('\n') + 1) +
+                          ", column " + Twine(Column) + ")");
 }
 
 Error StrictJsonReader::beginValue(uint64_t Depth) {
@@ -109,6 +110,17 @@ Error StrictJsonReader::beginValue(uint64_t Depth) {
     return fail("maximum depth exceeded", cursor);
   if (++visitedValues > limits.maxStructuralWork)
     return fail("structural work limit exceeded", cursor);
+  return Error::success();
+}
+
+Error StrictJsonReader::countElement(OpenContainer &Container, const char *At) {
+  bool IsObject = Container.container.kind() == json::Value::Object;
+  if (Container.count ==
+      (IsObject ? limits.maxObjectMembers : limits.maxArrayElements))
+    return fail(IsObject ? "object member limit exceeded"
+                         : "array element limit exceeded",
+                At);
+  ++Container.count;
   return Error::success();
 }
 
@@ -139,12 +151,11 @@ Expected<json::Value> StrictJsonReader::read() {
       skipWhitespace();
       char Close = IsObject ? '}' : ']';
       if (cursor == end || *cursor != Close) {
+        if (Error Err = countElement(stack.back(), cursor))
+          return Err;
         if (IsObject)
           if (Error Err = readMemberName(stack.back(), nullptr))
             return Err;
-        if (!IsObject && limits.maxArrayElements == 0)
-          return fail("array element limit exceeded", cursor);
-        stack.back().count = 1;
         continue;
       }
       ++cursor;
@@ -165,8 +176,7 @@ Expected<json::Value> StrictJsonReader::read() {
       OpenContainer &Top = stack.back();
       bool IsObject = Top.container.kind() == json::Value::Object;
       if (IsObject)
-        Top.container.getAsObject()->try_emplace(
-            json::ObjectKey(std::move(Top.pendingName)), std::move(Done));
+        *Top.pendingValue = std::move(Done);
       else
         elementStack.push_back(std::move(Done));
 
@@ -174,16 +184,11 @@ Expected<json::Value> StrictJsonReader::read() {
         return fail("unexpected end of text", cursor);
       if (*cursor == ',') {
         const char *Comma = cursor;
-        if (IsObject) {
-          if (Top.count == limits.maxObjectMembers)
-            return fail("object member limit exceeded", Comma);
-        } else if (Top.count == limits.maxArrayElements) {
-          return fail("array element limit exceeded", Comma);
-        }
+        if (Error Err = countElement(Top, Comma))
+          return Err;
         if (Error Err = chargeOutput(1, Comma))
           return Err;
         ++cursor;
-        ++Top.count;
         if (IsObject) {
           if (Error Err = readMemberName(Top, Comma))
             return Err;
@@ -219,8 +224,6 @@ json::Value StrictJsonReader::closeContainer() {
 Error StrictJsonReader::readMemberName(OpenContainer &Object,
                                        const char *Comma) {
   skipWhitespace();
-  if (Object.count == 0 && limits.maxObjectMembers == 0)
-    return fail("object member limit exceeded", cursor);
   if (cursor == end)
     return fail("unexpected end of text", cursor);
   if (Comma && *cursor == '}')
@@ -231,11 +234,14 @@ Error StrictJsonReader::readMemberName(OpenContainer &Object,
   // The name's colon.
   if (Error Err = chargeOutput(1, cursor))
     return Err;
-  if (Error Err = readString(Object.pendingName))
+  std::string Name;
+  if (Error Err = readString(Name))
     return Err;
-  const json::Object &Members = *Object.container.getAsObject();
-  if (Members.find(Object.pendingName) != Members.end())
+  auto Inserted = Object.container.getAsObject()->try_emplace(
+      json::ObjectKey(std::move(Name)), nullptr);
+  if (!Inserted.second)
     return fail("duplicate member name", NameStart);
+  Object.pendingValue = &Inserted.first->second;
   skipWhitespace();
   if (cursor == end)
     return fail("unexpected end of text", cursor);
@@ -349,10 +355,9 @@ Error StrictJsonReader::readNumber(json::Value &Value) {
   if (Binary64 == 0 && std::signbit(Binary64))
     return fail("negative zero cannot be canonicalized", Start);
 
-  Expected<uint64_t> Length = canonicalNumberLength(Binary64);
-  if (!Length)
-    return Length.takeError();
-  if (Error Err = chargeOutput(*Length, Start))
+  // Finite and not negative zero, as checked above.
+  if (Error Err = chargeOutput(
+          qxlower::detail::canonicalNumberLengthOf(Binary64), Start))
     return Err;
   Value = Binary64;
   return Error::success();
@@ -360,7 +365,6 @@ Error StrictJsonReader::readNumber(json::Value &Value) {
 
 Error StrictJsonReader::readString(std::string &Out) {
   const char *Start = cursor++;
-  Out.clear();
   // Bytes that the canonical form adds for escaped characters.
   uint64_t Extra = 0;
   while (true) {
@@ -395,10 +399,7 @@ Error StrictJsonReader::readString(std::string &Out) {
 
 /// The bytes that the canonical form adds to a character it escapes.
 static uint64_t escapeExtra(unsigned char Byte) {
-  if (Byte >= 0x20 && Byte != '"' && Byte != '\\')
-    return 0;
-  char Escape[6];
-  return qxlower::detail::writeEscape(Byte, Escape) - 1;
+  return qxlower::detail::canonicalByteLength(Byte) - 1;
 }
 
 Error StrictJsonReader::readEscape(std::string &Out, uint64_t &Extra) {

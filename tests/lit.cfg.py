@@ -10,7 +10,7 @@ config.suffixes = [".test"]
 # tests/canonicalize/.
 config.test_source_root = os.path.join(config.qx_source_root, "tests")
 config.test_exec_root = config.qx_exec_root
-config.excludes = ["Inputs", "fuzz", "consumer", "oracles", "schema", "support"]
+config.excludes = ["Inputs"]
 
 # The programs under test run through the emulator, when there is one; the
 # tests' own helpers (python, FileCheck, the shell) run here.

@@ -9,10 +9,10 @@
 
 #include "canonical_json/CanonicalJson.h"
 #include "support/Limits.h"
+#include "support/OracleRecords.h"
 
 #include "llvm/ADT/StringRef.h"
 #include "llvm/Support/JSON.h"
-#include "llvm/Support/MemoryBuffer.h"
 #include "llvm/Support/raw_ostream.h"
 
 #include <limits>
@@ -21,23 +21,12 @@ using namespace llvm;
 using namespace qxlower;
 
 int main() {
-  ErrorOr<std::unique_ptr<MemoryBuffer>> Input = MemoryBuffer::getSTDIN();
-  if (!Input) {
-    errs() << "cannot read standard input\n";
-    return 2;
-  }
   const CanonicalJsonLimits Limits = testsupport::unlimitedLimits();
 
-  StringRef Rest = (*Input)->getBuffer();
-  StringRef Header;
-  std::tie(Header, Rest) = Rest.split('\0');
+  std::string Header;
   uint64_t Compared = 0, Mismatches = 0;
-  while (!Rest.empty()) {
-    StringRef Document, Canonical;
-    std::tie(Document, Rest) = Rest.split('\0');
-    std::tie(Canonical, Rest) = Rest.split('\0');
+  auto Check = [&](StringRef Document, StringRef Canonical) {
     ++Compared;
-
     std::string Ours;
     if (Expected<json::Value> Tree = json::parse(Document)) {
       Expected<std::string> Text = canonicalizeJson(*Tree, Limits);
@@ -46,11 +35,15 @@ int main() {
       Ours = "json::parse: " + toString(Tree.takeError());
     }
     if (Ours == Canonical)
-      continue;
+      return;
     if (++Mismatches <= 10)
       errs() << "MISMATCH for document: " << Document
              << "\n  canonicalize: " << Canonical
              << "\n          ours: " << Ours << "\n";
+  };
+  if (!testsupport::forEachOracleRecord(Header, Check)) {
+    errs() << "cannot read standard input\n";
+    return 2;
   }
   outs() << "document oracle: " << Header << ": " << Compared
          << " documents compared with npm canonicalize, " << Mismatches

@@ -10,34 +10,23 @@
 
 #include "canonical_json/CanonicalJson.h"
 #include "support/Limits.h"
+#include "support/OracleRecords.h"
 
 #include "llvm/ADT/StringRef.h"
-#include "llvm/Support/MemoryBuffer.h"
 #include "llvm/Support/raw_ostream.h"
 
 using namespace llvm;
 using namespace qxlower;
 
 int main() {
-  ErrorOr<std::unique_ptr<MemoryBuffer>> Input = MemoryBuffer::getSTDIN();
-  if (!Input) {
-    errs() << "cannot read standard input\n";
-    return 2;
-  }
   // Deep enough for every valid text, far too shallow for the deep one.
   CanonicalJsonLimits Limits = testsupport::unlimitedLimits();
   Limits.maxDepth = 64;
 
-  StringRef Rest = (*Input)->getBuffer();
-  StringRef Header;
-  std::tie(Header, Rest) = Rest.split('\0');
+  std::string Header;
   uint64_t Compared = 0, Refused = 0, Mismatches = 0;
-  while (!Rest.empty()) {
-    StringRef Text, Expected;
-    std::tie(Text, Rest) = Rest.split('\0');
-    std::tie(Expected, Rest) = Rest.split('\0');
+  auto Check = [&](StringRef Text, StringRef Expected) {
     ++Compared;
-
     llvm::Expected<std::string> Canonical = canonicalizeJsonText(Text, Limits);
     // Tested once: testing an Expected again after its error is taken
     // would leave it unchecked.
@@ -54,11 +43,15 @@ int main() {
       Matches = Accepted && Ours == Expected;
     }
     if (Matches)
-      continue;
+      return;
     if (++Mismatches <= 10)
       errs() << "MISMATCH for text: " << Text.take_front(300)
              << "\n  node: " << Expected.take_front(300)
              << "\n  ours: " << StringRef(Ours).take_front(300) << "\n";
+  };
+  if (!testsupport::forEachOracleRecord(Header, Check)) {
+    errs() << "cannot read standard input\n";
+    return 2;
   }
   outs() << "text oracle: " << Header << ": " << Compared
          << " texts compared with JSON.parse and npm canonicalize (" << Refused
