@@ -2,15 +2,18 @@
 
 #include "canonical_json/StrictJsonReader.h"
 
-#include "canonical_json/BindingError.h"
 #include "canonical_json/CanonicalNumber.h"
 #include "canonical_json/CanonicalString.h"
+#include "canonical_json/CompactDocument.h"
+#include "canonical_json/LimitCounter.h"
+#include "canonical_json/StrictJsonError.h"
 
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/StringExtras.h"
-#include "llvm/ADT/Twine.h"
 #include "llvm/Support/ConvertUTF.h"
+#include "llvm/Support/ErrorHandling.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -20,36 +23,40 @@ using namespace qxlower;
 
 namespace {
 
-/// One array or object whose closing bracket is still ahead.
-struct OpenContainer {
-  OpenContainer(json::Value Container, size_t FirstElement)
-      : container(std::move(Container)), firstElement(FirstElement) {}
+/// No node: the parent of the root.
+constexpr uint32_t NoNode = ~uint32_t(0);
 
-  /// A json::Array or a json::Object, filled as its values are read.
-  json::Value container;
-  /// Its elements or members so far, the one being read included.
-  uint64_t count = 0;
-  /// An array's first element on the reader's element stack.
-  size_t firstElement;
-  /// Where the value of an object's member being read goes: the member is
-  /// in the object from its name on, and no other member is added to this
-  /// object (so no entry moves) before its value is read.
-  json::Value *pendingValue = nullptr;
-};
-
-/// The reader of one text: a cursor, the stack of open containers and the
-/// running counts that the limits are held against.
+/// The reader of one text into a CompactDocument: a cursor, the open
+/// containers (linked through their nodes) and the running counts that the
+/// limits are held against.
 class StrictJsonReader {
 public:
-  StrictJsonReader(StringRef Text, const CanonicalJsonLimits &Limits)
-      : begin(Text.begin()), cursor(Text.begin()), end(Text.end()),
-        limits(Limits) {}
+  /// A reader of \p Text under \p Limits. With \p LocateName, the reader
+  /// stops at the member name that becomes that node, with the error of a
+  /// duplicate name there.
+  StrictJsonReader(StringRef Text, const CanonicalJsonLimits &Limits,
+                   uint32_t LocateName = NoNode)
+      : text(Text), begin(Text.begin()), cursor(Text.begin()), end(Text.end()),
+        limits(Limits), counts(Limits), locateName(LocateName) {}
 
-  Expected<json::Value> read();
+  /// Reads the whole text into the document.
+  Error read();
+
+  CompactDocument &document() { return doc; }
 
 private:
-  /// An error with \p Message at the byte \p At points to.
-  Error fail(StringRef Message, const char *At) const;
+  /// The error of the first fault in text order: \p Message at the byte
+  /// \p At points to, unless a member name before it repeats a name of its
+  /// object.
+  Error fail(StringRef Message, const char *At);
+  Error fail(LimitFault Fault, const char *At) {
+    return fail(Fault.message(), At);
+  }
+  /// The error of the duplicate member name that is node \p Name.
+  Error duplicateName(uint32_t Name);
+  /// The first member name, in text order, of an open object that repeats
+  /// an earlier name of the same object; NoNode if there is none.
+  uint32_t firstDuplicateName();
 
   void skipWhitespace() {
     while (cursor != end && (*cursor == ' ' || *cursor == '\n' ||
@@ -57,140 +64,186 @@ private:
       ++cursor;
   }
 
-  /// The depth and structural work limits, for a value starting here.
-  Error beginValue(uint64_t Depth);
-  /// Counts one more element or member of \p Container, starting at \p At,
-  /// within its limit.
-  Error countElement(OpenContainer &Container, const char *At);
-  /// Adds \p Count bytes of canonical text, within maxOutputBytes.
-  Error chargeOutput(uint64_t Count, const char *At);
-  /// Reads one scalar value into \p Value.
-  Error readScalar(json::Value &Value);
-  Error readLiteral(StringRef Word, json::Value Literal, json::Value &Value);
-  Error readNumber(json::Value &Value);
-  /// Reads a string at the cursor (a '"') into \p Out, within the string
-  /// limits, and charges its canonical length.
-  Error readString(std::string &Out);
-  Error readEscape(std::string &Out, uint64_t &Extra);
-  /// Four hex digits after "\u", at the cursor.
-  Error readHexUnit(const char *Escape, uint16_t &Unit);
-  /// Pops the innermost container, its elements moved in, and returns it.
-  json::Value closeContainer();
+  /// Appends \p Node, within the nodes' 32-bit index.
+  Error append(CompactNode Node, const char *At);
+  /// Counts one more element or member of the innermost open container,
+  /// starting at \p At, within its limit.
+  Error countElement(const char *At);
+  Error chargeOutput(uint64_t Count, const char *At) {
+    if (LimitFault Fault = counts.chargeOutput(Count))
+      return fail(Fault, At);
+    return Error::success();
+  }
+  Error openContainer(bool IsObject);
+  /// Closes the innermost open container; an object's members are sorted.
+  Error closeContainer();
   /// After '{', or after the ',' at \p Comma, in an object: the member
   /// name and its ':'.
-  Error readMemberName(OpenContainer &Object, const char *Comma);
+  Error readMemberName(const char *Comma);
+  Error readScalar();
+  Error readLiteral(StringRef Word, uint64_t Literal);
+  Error readNumber();
+  /// Reads a string at the cursor (a '"') into a node, within the string
+  /// limits, and charges its canonical length.
+  Error readString();
+  Error readEscape(uint64_t &Extra);
+  /// Four hex digits after "\u", at the cursor.
+  Error readHexUnit(const char *Escape, uint16_t &Unit);
+  /// The index after the last node of the value at \p Index, which is
+  /// complete.
+  uint32_t valueEnd(uint32_t Index) const {
+    const CompactNode &Node = doc.nodes[Index];
+    return Node.isContainer() ? Node.subtreeEnd() : Index + 1;
+  }
 
+  StringRef text;
   const char *begin;
   const char *cursor;
   const char *end;
   const CanonicalJsonLimits &limits;
-  SmallVector<OpenContainer, 16> stack;
-  /// The elements read so far of every open array, innermost last: a
-  /// json::Array would copy its elements, deeply, each time it grows.
-  SmallVector<json::Value, 64> elementStack;
-  uint64_t visitedValues = 0;
-  uint64_t totalStringBytes = 0;
-  uint64_t outputBytes = 0;
+  LimitCounter counts;
+  uint32_t locateName;
+  CompactDocument doc;
+  /// The innermost open container, or NoNode.
+  uint32_t open = NoNode;
+  uint64_t depth = 0;
+  /// The decoded bytes of the escaped string being read.
+  std::string decoded;
 };
 
 } // namespace
 
-Error StrictJsonReader::fail(StringRef Message, const char *At) const {
-  StringRef Before(begin, At - begin);
-  size_t LastNewline = Before.rfind('\n');
-  size_t Column = LastNewline == StringRef::npos ? Before.size() + 1
-                                                 : Before.size() - LastNewline;
-  return makeBindingError(Message + " at byte " + Twine(Before.size()) +
-                          " (line " + Twine(Before.count('\n') + 1) +
-                          ", column " + Twine(Column) + ")");
+Error StrictJsonReader::fail(StringRef Message, const char *At) {
+  uint32_t Duplicate = firstDuplicateName();
+  if (Duplicate != NoNode)
+    return duplicateName(Duplicate);
+  return make_error<StrictJsonError>(Message, text, At - begin);
 }
 
-Error StrictJsonReader::beginValue(uint64_t Depth) {
-  if (Depth > limits.maxDepth)
-    return fail("maximum depth exceeded", cursor);
-  if (++visitedValues > limits.maxStructuralWork)
-    return fail("structural work limit exceeded", cursor);
+Error StrictJsonReader::duplicateName(uint32_t Name) {
+  const CompactNode &Node = doc.nodes[Name];
+  if (Node.kind() == CompactNode::String)
+    return make_error<StrictJsonError>("duplicate member name", text,
+                                       Node.bytes() - 1 - begin);
+  // A decoded name does not know where it stands in the text: the text is
+  // read again up to it, which fails there.
+  if (Error Err = StrictJsonReader(text, limits, Name).read())
+    return Err;
+  llvm_unreachable("a duplicate name is read again without its error");
+}
+
+/// Whether the member names that are nodes \p LHS and \p RHS are the same.
+static bool sameName(const CompactNode &LHS, const CompactNode &RHS) {
+  return LHS.text() == RHS.text();
+}
+
+uint32_t StrictJsonReader::firstDuplicateName() {
+  // Open containers, outermost first: all names read so far of an object
+  // come before those of the objects open inside it.
+  SmallVector<uint32_t, 16> Chain;
+  for (uint32_t Container = open; Container != NoNode;
+       Container = uint32_t(doc.nodes[Container].rawData()))
+    Chain.push_back(Container);
+  std::reverse(Chain.begin(), Chain.end());
+
+  const CompactNodeStore &Nodes = doc.nodes;
+  for (size_t Level = 0; Level != Chain.size(); ++Level) {
+    uint32_t Object = Chain[Level];
+    if (Nodes[Object].kind() != CompactNode::Object)
+      continue;
+    uint32_t Inner = Level + 1 == Chain.size() ? NoNode : Chain[Level + 1];
+    std::vector<uint32_t> Names;
+    for (uint32_t Name = Object + 1; Name < Nodes.size();) {
+      Names.push_back(Name);
+      uint32_t Value = Name + 1;
+      if (Value >= Nodes.size() || Value == Inner)
+        break;
+      Name = valueEnd(Value);
+    }
+    // Equal names end up next to each other, each run in text order; the
+    // second of a run is a duplicate.
+    std::stable_sort(Names.begin(), Names.end(), [&](uint32_t L, uint32_t R) {
+      return Nodes[L].text() < Nodes[R].text();
+    });
+    uint32_t First = NoNode;
+    for (size_t I = 1; I < Names.size(); ++I)
+      if (sameName(Nodes[Names[I - 1]], Nodes[Names[I]]) &&
+          (I < 2 || !sameName(Nodes[Names[I - 2]], Nodes[Names[I]])))
+        First = std::min(First, Names[I]);
+    if (First != NoNode)
+      return First;
+  }
+  return NoNode;
+}
+
+Error StrictJsonReader::append(CompactNode Node, const char *At) {
+  if (doc.nodes.size() == CompactNodeStore::MaxNodes)
+    return fail("too many values and member names", At);
+  doc.nodes.push_back(Node);
   return Error::success();
 }
 
-Error StrictJsonReader::countElement(OpenContainer &Container, const char *At) {
-  bool IsObject = Container.container.kind() == json::Value::Object;
-  if (Container.count ==
-      (IsObject ? limits.maxObjectMembers : limits.maxArrayElements))
-    return fail(IsObject ? "object member limit exceeded"
-                         : "array element limit exceeded",
-                At);
-  ++Container.count;
+Error StrictJsonReader::countElement(const char *At) {
+  CompactNode &Container = doc.nodes[open];
+  uint64_t Count = Container.size() + 1;
+  if (LimitFault Fault = Container.kind() == CompactNode::Object
+                             ? counts.checkObjectMembers(Count)
+                             : counts.checkArrayElements(Count))
+    return fail(Fault, At);
+  Container.setSize(Count);
   return Error::success();
 }
 
-Error StrictJsonReader::chargeOutput(uint64_t Count, const char *At) {
-  if (Count > limits.maxOutputBytes - outputBytes)
-    return fail("canonical output byte limit exceeded", At);
-  outputBytes += Count;
-  return Error::success();
-}
-
-Expected<json::Value> StrictJsonReader::read() {
-  if (StringRef(begin, end - begin).take_front(3) == "\xEF\xBB\xBF")
+Error StrictJsonReader::read() {
+  if (text.take_front(3) == "\xEF\xBB\xBF")
     return fail("byte order mark is not allowed", begin);
   while (true) {
     // A value starts here: a scalar, or a container that is opened.
     skipWhitespace();
-    if (Error Err = beginValue(stack.size() + 1))
-      return Err;
-    json::Value Done = nullptr;
+    if (LimitFault Fault = counts.visitValue(depth + 1))
+      return fail(Fault, cursor);
     if (cursor != end && (*cursor == '[' || *cursor == '{')) {
       bool IsObject = *cursor == '{';
-      if (Error Err = chargeOutput(2, cursor))
+      if (Error Err = openContainer(IsObject))
         return Err;
-      ++cursor;
-      stack.emplace_back(IsObject ? json::Value(json::Object())
-                                  : json::Value(json::Array()),
-                         elementStack.size());
       skipWhitespace();
-      char Close = IsObject ? '}' : ']';
-      if (cursor == end || *cursor != Close) {
-        if (Error Err = countElement(stack.back(), cursor))
+      if (cursor == end || *cursor != (IsObject ? '}' : ']')) {
+        if (Error Err = countElement(cursor))
           return Err;
         if (IsObject)
-          if (Error Err = readMemberName(stack.back(), nullptr))
+          if (Error Err = readMemberName(nullptr))
             return Err;
         continue;
       }
       ++cursor;
-      Done = closeContainer();
-    } else if (Error Err = readScalar(Done)) {
+      if (Error Err = closeContainer())
+        return Err;
+    } else if (Error Err = readScalar()) {
       return Err;
     }
 
-    // A value is complete: it joins its container, which may be complete in
-    // turn, up to the next value to read or the end of the root.
+    // A value is complete, and so may be its container in turn, up to the
+    // next value to read or the end of the root.
     while (true) {
       skipWhitespace();
-      if (stack.empty()) {
+      if (open == NoNode) {
         if (cursor != end)
           return fail("unexpected text after the value", cursor);
-        return Done;
+        doc.canonicalLength = counts.chargedOutput();
+        return Error::success();
       }
-      OpenContainer &Top = stack.back();
-      bool IsObject = Top.container.kind() == json::Value::Object;
-      if (IsObject)
-        *Top.pendingValue = std::move(Done);
-      else
-        elementStack.push_back(std::move(Done));
-
+      bool IsObject = doc.nodes[open].kind() == CompactNode::Object;
       if (cursor == end)
         return fail("unexpected end of text", cursor);
       if (*cursor == ',') {
         const char *Comma = cursor;
-        if (Error Err = countElement(Top, Comma))
+        if (Error Err = countElement(Comma))
           return Err;
         if (Error Err = chargeOutput(1, Comma))
           return Err;
         ++cursor;
         if (IsObject) {
-          if (Error Err = readMemberName(Top, Comma))
+          if (Error Err = readMemberName(Comma))
             return Err;
         } else {
           skipWhitespace();
@@ -203,26 +256,108 @@ Expected<json::Value> StrictJsonReader::read() {
         return fail(IsObject ? "expected ',' or '}'" : "expected ',' or ']'",
                     cursor);
       ++cursor;
-      Done = closeContainer();
+      if (Error Err = closeContainer())
+        return Err;
     }
   }
 }
 
-json::Value StrictJsonReader::closeContainer() {
-  OpenContainer &Top = stack.back();
-  if (json::Array *Elements = Top.container.getAsArray()) {
-    Elements->reserve(elementStack.size() - Top.firstElement);
-    for (size_t I = Top.firstElement, E = elementStack.size(); I != E; ++I)
-      Elements->push_back(std::move(elementStack[I]));
-    elementStack.truncate(Top.firstElement);
-  }
-  json::Value Done = std::move(Top.container);
-  stack.pop_back();
-  return Done;
+Error StrictJsonReader::openContainer(bool IsObject) {
+  if (Error Err = chargeOutput(2, cursor))
+    return Err;
+  uint32_t Index = doc.nodes.size();
+  if (Error Err = append(
+          CompactNode(IsObject ? CompactNode::Object : CompactNode::Array, 0,
+                      open),
+          cursor))
+    return Err;
+  ++cursor;
+  open = Index;
+  doc.depth = std::max(doc.depth, ++depth);
+  return Error::success();
 }
 
-Error StrictJsonReader::readMemberName(OpenContainer &Object,
-                                       const char *Comma) {
+namespace {
+
+/// Orders member names, given as node indices, by UTF-16 code units.
+struct MemberNameOrder {
+  const CompactNodeStore &nodes;
+  bool operator()(uint32_t LHS, uint32_t RHS) const {
+    return compareMemberNameBytes(nodes[LHS].text(), nodes[RHS].text());
+  }
+};
+
+/// A member name with the first eight bytes of its name, big-endian and
+/// zero-padded: where two names differ there and both are ASCII there, the
+/// prefixes alone order them.
+struct PrefixedName {
+  uint64_t prefix;
+  uint32_t node;
+};
+
+} // namespace
+
+static uint64_t namePrefix(StringRef Name) {
+  uint64_t Prefix = 0;
+  size_t Size = std::min<size_t>(Name.size(), 8);
+  for (size_t I = 0; I < Size; ++I)
+    Prefix |= uint64_t(static_cast<unsigned char>(Name[I])) << (56 - 8 * I);
+  return Prefix;
+}
+
+/// Sorts the member names \p Names of one object by UTF-16 code units.
+static void sortMembers(const CompactNodeStore &Nodes, uint32_t *Names,
+                        size_t Count) {
+  if (Count < 2)
+    return;
+  constexpr size_t Small = 64;
+  if (Count > Small) {
+    std::sort(Names, Names + Count, MemberNameOrder{Nodes});
+    return;
+  }
+  PrefixedName Entries[Small];
+  for (size_t I = 0; I < Count; ++I)
+    Entries[I] = {namePrefix(Nodes[Names[I]].text()), Names[I]};
+  constexpr uint64_t NonAscii = 0x8080808080808080;
+  std::sort(Entries, Entries + Count,
+            [&](const PrefixedName &LHS, const PrefixedName &RHS) {
+              if (LHS.prefix != RHS.prefix &&
+                  !((LHS.prefix | RHS.prefix) & NonAscii))
+                return LHS.prefix < RHS.prefix;
+              return compareMemberNameBytes(Nodes[LHS.node].text(),
+                                            Nodes[RHS.node].text());
+            });
+  for (size_t I = 0; I < Count; ++I)
+    Names[I] = Entries[I].node;
+}
+
+Error StrictJsonReader::closeContainer() {
+  CompactNodeStore &Nodes = doc.nodes;
+  uint32_t Index = open;
+  CompactNode &Container = Nodes[Index];
+  uint32_t Parent = uint32_t(Container.rawData());
+  uint64_t Data = Nodes.size();
+  if (Container.kind() == CompactNode::Object && Container.size() != 0) {
+    std::vector<uint32_t> &Members = doc.memberOrder;
+    size_t Offset = Members.size();
+    for (uint32_t Name = Index + 1; Name < Nodes.size();
+         Name = valueEnd(Name + 1))
+      Members.push_back(Name);
+    uint32_t *Names = Members.data() + Offset;
+    size_t Count = Members.size() - Offset;
+    sortMembers(Nodes, Names, Count);
+    for (size_t I = 1; I < Count; ++I)
+      if (sameName(Nodes[Names[I - 1]], Nodes[Names[I]]))
+        return duplicateName(firstDuplicateName());
+    Data |= uint64_t(Offset) << 32;
+  }
+  Nodes[Index].setRawData(Data);
+  open = Parent;
+  --depth;
+  return Error::success();
+}
+
+Error StrictJsonReader::readMemberName(const char *Comma) {
   skipWhitespace();
   if (cursor == end)
     return fail("unexpected end of text", cursor);
@@ -234,14 +369,11 @@ Error StrictJsonReader::readMemberName(OpenContainer &Object,
   // The name's colon.
   if (Error Err = chargeOutput(1, cursor))
     return Err;
-  std::string Name;
-  if (Error Err = readString(Name))
+  if (Error Err = readString())
     return Err;
-  auto Inserted = Object.container.getAsObject()->try_emplace(
-      json::ObjectKey(std::move(Name)), nullptr);
-  if (!Inserted.second)
-    return fail("duplicate member name", NameStart);
-  Object.pendingValue = &Inserted.first->second;
+  if (doc.nodes.size() - 1 == locateName)
+    return make_error<StrictJsonError>("duplicate member name", text,
+                                       NameStart - begin);
   skipWhitespace();
   if (cursor == end)
     return fail("unexpected end of text", cursor);
@@ -251,38 +383,33 @@ Error StrictJsonReader::readMemberName(OpenContainer &Object,
   return Error::success();
 }
 
-Error StrictJsonReader::readScalar(json::Value &Value) {
+Error StrictJsonReader::readScalar() {
   if (cursor == end)
     return fail("unexpected end of text", cursor);
   switch (*cursor) {
-  case '"': {
-    std::string Text;
-    if (Error Err = readString(Text))
-      return Err;
-    Value = std::move(Text);
-    return Error::success();
-  }
+  case '"':
+    return readString();
   case 't':
-    return readLiteral("true", true, Value);
+    return readLiteral("true", 1);
   case 'f':
-    return readLiteral("false", false, Value);
+    return readLiteral("false", 2);
   case 'n':
-    return readLiteral("null", nullptr, Value);
+    return readLiteral("null", 0);
   default:
     if (*cursor == '-' || (*cursor >= '0' && *cursor <= '9'))
-      return readNumber(Value);
+      return readNumber();
     return fail("unexpected character", cursor);
   }
 }
 
-Error StrictJsonReader::readLiteral(StringRef Word, json::Value Literal,
-                                    json::Value &Value) {
+Error StrictJsonReader::readLiteral(StringRef Word, uint64_t Literal) {
   if (StringRef(cursor, end - cursor).take_front(Word.size()) != Word)
     return fail("invalid literal", cursor);
   if (Error Err = chargeOutput(Word.size(), cursor))
     return Err;
+  if (Error Err = append(CompactNode(CompactNode::Literal, Literal, 0), cursor))
+    return Err;
   cursor += Word.size();
-  Value = std::move(Literal);
   return Error::success();
 }
 
@@ -290,7 +417,7 @@ static bool isDigit(const char *Byte, const char *End) {
   return Byte != End && *Byte >= '0' && *Byte <= '9';
 }
 
-Error StrictJsonReader::readNumber(json::Value &Value) {
+Error StrictJsonReader::readNumber() {
   const char *Start = cursor;
   bool Negative = *cursor == '-';
   if (Negative)
@@ -302,6 +429,7 @@ Error StrictJsonReader::readNumber(json::Value &Value) {
   constexpr int64_t Saturated = int64_t(1) << 40;
   int64_t Magnitude = 0;
   bool Significant = false;
+  const char *Digits = cursor;
   if (*cursor == '0') {
     ++cursor;
     if (isDigit(cursor, end))
@@ -311,7 +439,9 @@ Error StrictJsonReader::readNumber(json::Value &Value) {
     for (; isDigit(cursor, end); ++cursor)
       Magnitude = std::min(Magnitude + 1, Saturated);
   }
+  bool Integer = true;
   if (cursor != end && *cursor == '.') {
+    Integer = false;
     ++cursor;
     if (!isDigit(cursor, end))
       return fail("missing digits in number", cursor);
@@ -325,6 +455,7 @@ Error StrictJsonReader::readNumber(json::Value &Value) {
     }
   }
   if (cursor != end && (*cursor == 'e' || *cursor == 'E')) {
+    Integer = false;
     ++cursor;
     bool NegativeExponent = cursor != end && *cursor == '-';
     if (cursor != end && (*cursor == '+' || *cursor == '-'))
@@ -335,6 +466,18 @@ Error StrictJsonReader::readNumber(json::Value &Value) {
     for (; isDigit(cursor, end); ++cursor)
       Exponent = std::min(Exponent * 10 + (*cursor - '0'), Saturated);
     Magnitude += NegativeExponent ? -Exponent : Exponent;
+  }
+
+  size_t Length = cursor - Start;
+  // An integer of up to 15 digits is exact in binary64, and its text, with
+  // no leading zero, is its canonical text; but for negative zero.
+  if (Integer && cursor - Digits <= 15) {
+    if (Negative && *Digits == '0')
+      return fail("negative zero cannot be canonicalized", Start);
+    if (Error Err = chargeOutput(Length, Start))
+      return Err;
+    return append(CompactNode::view(CompactNode::VerbatimNumber, Start, Length),
+                  Start);
   }
 
   double Binary64 = 0;
@@ -356,45 +499,66 @@ Error StrictJsonReader::readNumber(json::Value &Value) {
     return fail("negative zero cannot be canonicalized", Start);
 
   // Finite and not negative zero, as checked above.
-  if (Error Err = chargeOutput(
-          qxlower::detail::canonicalNumberLengthOf(Binary64), Start))
+  char Canonical[qxlower::detail::NumberScratchSize];
+  size_t CanonicalLength =
+      qxlower::detail::writeCanonicalNumber(Binary64, Canonical) - Canonical;
+  if (Error Err = chargeOutput(CanonicalLength, Start))
     return Err;
-  Value = Binary64;
-  return Error::success();
+  if (StringRef(Canonical, CanonicalLength) == StringRef(Start, Length))
+    return append(CompactNode::view(CompactNode::VerbatimNumber, Start, Length),
+                  Start);
+  return append(CompactNode::number(Binary64), Start);
 }
 
-Error StrictJsonReader::readString(std::string &Out) {
+Error StrictJsonReader::readString() {
   const char *Start = cursor++;
+  const char *Content = cursor;
   // Bytes that the canonical form adds for escaped characters.
   uint64_t Extra = 0;
+  bool Escaped = false;
+  uint64_t Length;
   while (true) {
     // A run of bytes taken as they are, up to a quote, a backslash or a
     // control character.
     const char *Run = cursor;
     cursor = qxlower::detail::findEscapedByte(Run, end);
     size_t FaultOffset;
-    StringRef Fault = findUtf8Fault(StringRef(Run, cursor - Run), FaultOffset);
-    if (!Fault.empty())
-      return fail(Fault, Run + FaultOffset);
-    Out.append(Run, cursor - Run);
-    if (Out.size() > limits.maxStringBytes)
-      return fail("string byte limit exceeded", Start);
+    StringRef Utf8Fault =
+        findUtf8Fault(StringRef(Run, cursor - Run), FaultOffset);
+    if (!Utf8Fault.empty())
+      return fail(Utf8Fault, Run + FaultOffset);
+    if (Escaped)
+      decoded.append(Run, cursor - Run);
+    Length = Escaped ? decoded.size() : cursor - Content;
+    if (LimitFault Fault = counts.checkStringLength(Length))
+      return fail(Fault, Start);
     if (cursor == end)
       return fail("unexpected end of text", cursor);
     if (*cursor == '"')
       break;
     if (*cursor != '\\')
       return fail("control character in string", cursor);
-    if (Error Err = readEscape(Out, Extra))
+    if (!Escaped) {
+      Escaped = true;
+      decoded.assign(Content, cursor - Content);
+    }
+    if (Error Err = readEscape(Extra))
       return Err;
-    if (Out.size() > limits.maxStringBytes)
-      return fail("string byte limit exceeded", Start);
+    Length = decoded.size();
+    if (LimitFault Fault = counts.checkStringLength(Length))
+      return fail(Fault, Start);
   }
   ++cursor;
-  if (Out.size() > limits.maxTotalStringBytes - totalStringBytes)
-    return fail("total string byte limit exceeded", Start);
-  totalStringBytes += Out.size();
-  return chargeOutput(2 + Out.size() + Extra, Start);
+  if (LimitFault Fault = counts.countString(Length))
+    return fail(Fault, Start);
+  if (Error Err = chargeOutput(2 + Length + Extra, Start))
+    return Err;
+  if (!Escaped)
+    return append(CompactNode::view(CompactNode::String, Content, Length),
+                  Start);
+  return append(CompactNode::view(CompactNode::DecodedString,
+                                  doc.arena.copy(decoded), Length),
+                Start);
 }
 
 /// The bytes that the canonical form adds to a character it escapes.
@@ -402,7 +566,7 @@ static uint64_t escapeExtra(unsigned char Byte) {
   return qxlower::detail::canonicalByteLength(Byte) - 1;
 }
 
-Error StrictJsonReader::readEscape(std::string &Out, uint64_t &Extra) {
+Error StrictJsonReader::readEscape(uint64_t &Extra) {
   const char *Escape = cursor++;
   if (cursor == end)
     return fail("unexpected end of text", cursor);
@@ -456,7 +620,7 @@ Error StrictJsonReader::readEscape(std::string &Out, uint64_t &Extra) {
     char Bytes[4];
     char *Next = Bytes;
     ConvertCodePointToUTF8(CodePoint, Next);
-    Out.append(Bytes, Next - Bytes);
+    decoded.append(Bytes, Next - Bytes);
     if (CodePoint < 0x80)
       Extra += escapeExtra(CodePoint);
     return Error::success();
@@ -464,7 +628,7 @@ Error StrictJsonReader::readEscape(std::string &Out, uint64_t &Extra) {
   default:
     return fail("invalid escape sequence", Escape);
   }
-  Out.push_back(Decoded);
+  decoded.push_back(Decoded);
   Extra += escapeExtra(Decoded);
   return Error::success();
 }
@@ -484,14 +648,17 @@ Error StrictJsonReader::readHexUnit(const char *Escape, uint16_t &Unit) {
 
 Expected<json::Value>
 qxlower::parseStrictJson(StringRef Text, const CanonicalJsonLimits &Limits) {
-  return StrictJsonReader(Text, Limits).read();
+  StrictJsonReader Reader(Text, Limits);
+  if (Error Err = Reader.read())
+    return Err;
+  return buildJsonValue(Reader.document());
 }
 
 Expected<std::string>
 qxlower::canonicalizeJsonText(StringRef Text,
                               const CanonicalJsonLimits &Limits) {
-  Expected<json::Value> Value = parseStrictJson(Text, Limits);
-  if (!Value)
-    return Value.takeError();
-  return canonicalizeJson(*Value, Limits);
+  StrictJsonReader Reader(Text, Limits);
+  if (Error Err = Reader.read())
+    return Err;
+  return writeCanonicalText(Reader.document());
 }

@@ -11,16 +11,26 @@
 /// surrogate pairs joined and lone surrogates refused, member names unique
 /// after unescaping, every number read as its correctly rounded binary64
 /// value and refused beyond binary64's range, and nothing after the value
-/// but whitespace. Negative zero is refused, as the emitter refuses it. A
-/// byte order mark is refused.
+/// but whitespace.
 ///
-/// It walks the text iteratively, with a stack of its own, and holds the
-/// seven CanonicalJsonLimits while it reads, so a hostile text is refused
-/// before it costs more memory than its own size or any native stack.
+/// Negative zero is refused with "negative zero cannot be canonicalized" (a
+/// tree holding it is refused by canonicalizeJson with "constructed number
+/// is not canonical I-JSON"). A byte order mark is refused.
 ///
-/// Every error reads "QXLOWER-BINDING-JSON: <message> at byte <offset>
-/// (line <line>, column <column>)": the offset counts bytes from 0, lines
-/// and columns (in bytes) from 1.
+/// Both functions read through one reader into a compact document of the
+/// library's own (CompactDocument.h): flat 16-byte nodes, views into the
+/// text for strings without escapes, each object's members sorted once when
+/// it closes. The reader walks the text iteratively and holds the seven
+/// CanonicalJsonLimits while it reads, the output limit against the exact
+/// canonical length. canonicalizeJsonText then writes the text without
+/// recursion; parseStrictJson builds an llvm::json::Value tree, which costs
+/// far more than the text: each non-empty json::Object is a hash table of at
+/// least 64 buckets of 64 bytes (4 KiB), each name and string a heap copy.
+///
+/// Every error is a StrictJsonError, whose text reads "QXLOWER-BINDING-JSON:
+/// <message> at byte <offset> (line <line>, column <column>)": the offset
+/// counts bytes from 0, lines and columns (in bytes) from 1. The first fault
+/// in text order is the one reported, a repeated member name included.
 //
 //===----------------------------------------------------------------------===//
 
@@ -28,6 +38,7 @@
 #define QXLOWER_CANONICAL_JSON_STRICTJSONREADER_H
 
 #include "canonical_json/CanonicalJsonEmitter.h"
+#include "canonical_json/StrictJsonError.h"
 
 #include "llvm/ADT/StringRef.h"
 #include "llvm/Support/Error.h"
@@ -47,13 +58,18 @@ namespace qxlower {
 /// its position. The output byte limit is held against the exact length of
 /// the canonical text, as canonicalizeJson measures it.
 ///
-/// Cost: one pass over the text; each number is converted twice (read and
-/// measured), each string decoded once.
+/// Cost: one pass over the text, then the tree: each json::Object at least
+/// 4 KiB, each string and name a heap copy; the tree's destructor recurses
+/// once a level, so keep maxDepth within the calling thread's stack.
 llvm::Expected<llvm::json::Value>
 parseStrictJson(llvm::StringRef Text, const CanonicalJsonLimits &Limits);
 
-/// Reads \p Text with parseStrictJson and returns the canonical text of the
-/// value, as canonicalizeJson writes it; the first error of either.
+/// Reads \p Text as parseStrictJson does and returns the canonical text of
+/// the value, the bytes canonicalizeJson writes for parseStrictJson's tree,
+/// or the same error. Builds no tree: the working memory beyond \p Text and
+/// the result is at most 24 bytes a value and member name, plus the decoded
+/// bytes of escaped strings and under 3 MiB, whatever the shape of the text;
+/// no native stack is used per level, so no depth needs a cap.
 llvm::Expected<std::string>
 canonicalizeJsonText(llvm::StringRef Text, const CanonicalJsonLimits &Limits);
 

@@ -1,0 +1,300 @@
+//===- canonical_json/CompactDocument.cpp - Text read compactly -----------===//
+
+#include "canonical_json/CompactDocument.h"
+
+#include "canonical_json/CanonicalNumber.h"
+#include "canonical_json/CanonicalString.h"
+
+#include "llvm/ADT/SmallVector.h"
+#include "llvm/Support/ErrorHandling.h"
+
+#include <algorithm>
+#include <charconv>
+
+using namespace llvm;
+using namespace qxlower;
+
+void CompactNodeStore::grow() {
+  constexpr uint64_t FirstBlock = 256;
+  if (blocks.empty()) {
+    blocks.emplace_back(new CompactNode[FirstBlock]);
+    capacity = FirstBlock;
+    return;
+  }
+  if (capacity < BlockSize) {
+    // Only the first block grows by copying: at most 1 MiB, once.
+    std::unique_ptr<CompactNode[]> Larger(new CompactNode[capacity * 2]);
+    std::copy(blocks[0].get(), blocks[0].get() + capacity, Larger.get());
+    blocks[0] = std::move(Larger);
+    capacity *= 2;
+    return;
+  }
+  blocks.emplace_back(new CompactNode[BlockSize]);
+  capacity += BlockSize;
+}
+
+const char *CompactArena::copy(StringRef Bytes) {
+  if (Bytes.size() > left) {
+    size_t Size = std::max(BlockSize, Bytes.size());
+    blocks.emplace_back(new char[Size]);
+    next = blocks.back().get();
+    left = Size;
+  }
+  char *Copy = next;
+  std::memcpy(Copy, Bytes.data(), Bytes.size());
+  next += Bytes.size();
+  left -= Bytes.size();
+  return Copy;
+}
+
+namespace {
+
+/// The text being written, straight into a string of exactly the measured
+/// length.
+class TextOutput {
+public:
+  TextOutput(std::string &Text, uint64_t Length) {
+    Text.resize(Length);
+    cursor = &Text[0];
+    end = cursor + Length;
+  }
+
+  void put(char Byte) {
+    if (cursor == end)
+      overrun();
+    *cursor++ = Byte;
+  }
+
+  void write(const char *Data, size_t Size) {
+    if (Size > size_t(end - cursor))
+      overrun();
+    std::memcpy(cursor, Data, Size);
+    cursor += Size;
+  }
+
+  void writeNumber(double Value) {
+    constexpr size_t Room = qxlower::detail::NumberScratchSize;
+    if (size_t(end - cursor) >= Room) {
+      cursor = qxlower::detail::writeCanonicalNumber(Value, cursor);
+      return;
+    }
+    char Buffer[Room];
+    write(Buffer,
+          qxlower::detail::writeCanonicalNumber(Value, Buffer) - Buffer);
+  }
+
+  bool full() const { return cursor == end; }
+
+private:
+  /// The reader charges every byte written here; more text than measured
+  /// is a fault in this library, never in the input.
+  [[noreturn]] void overrun() {
+    report_fatal_error("canonical JSON text longer than its measured length");
+  }
+
+  char *cursor;
+  char *end;
+};
+
+/// An open container while writing: its node, and for an object the
+/// position of the member being written in the member table.
+struct WriteFrame {
+  uint32_t node;
+  uint32_t member;
+};
+
+} // namespace
+
+/// Writes the name of the member whose name is node \p Name, and its colon.
+static void writeName(const CompactNode &Name, TextOutput &Out) {
+  if (Name.kind() == CompactNode::String)
+    Out.write(Name.bytes() - 1, Name.size() + 2);
+  else
+    writeValidCanonicalString(Name.text(), Out);
+  Out.put(':');
+}
+
+std::string qxlower::writeCanonicalText(const CompactDocument &Document) {
+  const CompactNodeStore &Nodes = Document.nodes;
+  const std::vector<uint32_t> &Members = Document.memberOrder;
+  std::string Text;
+  TextOutput Out(Text, Document.canonicalLength);
+  SmallVector<WriteFrame, 32> Open;
+  Open.reserve(Document.depth);
+
+  uint32_t Index = 0;
+  while (true) {
+    // Write the value at Index; End becomes the index after its last node.
+    const CompactNode &Node = Nodes[Index];
+    uint32_t End = Index + 1;
+    switch (Node.kind()) {
+    case CompactNode::Literal:
+      if (Node.size() == 0)
+        Out.write("null", 4);
+      else if (Node.size() == 1)
+        Out.write("true", 4);
+      else
+        Out.write("false", 5);
+      break;
+    case CompactNode::Number:
+      Out.writeNumber(Node.numberValue());
+      break;
+    case CompactNode::VerbatimNumber:
+      Out.write(Node.bytes(), Node.size());
+      break;
+    case CompactNode::String:
+      Out.write(Node.bytes() - 1, Node.size() + 2);
+      break;
+    case CompactNode::DecodedString:
+      writeValidCanonicalString(Node.text(), Out);
+      break;
+    case CompactNode::Array:
+      Out.put('[');
+      if (Node.size() == 0) {
+        Out.put(']');
+        break;
+      }
+      Open.push_back({Index, 0});
+      ++Index;
+      continue;
+    case CompactNode::Object: {
+      Out.put('{');
+      if (Node.size() == 0) {
+        Out.put('}');
+        break;
+      }
+      uint32_t First = Node.memberOffset();
+      Open.push_back({Index, First});
+      writeName(Nodes[Members[First]], Out);
+      Index = Members[First] + 1;
+      continue;
+    }
+    }
+
+    // The value is complete: close the containers it completes, up to the
+    // next value to write.
+    while (true) {
+      if (Open.empty()) {
+        if (!Out.full())
+          report_fatal_error(
+              "canonical JSON text shorter than its measured length");
+        return Text;
+      }
+      WriteFrame &Top = Open.back();
+      const CompactNode &Container = Nodes[Top.node];
+      if (Container.kind() == CompactNode::Array) {
+        if (End != Container.subtreeEnd()) {
+          Out.put(',');
+          Index = End;
+          break;
+        }
+        Out.put(']');
+      } else {
+        if (++Top.member != Container.memberOffset() + Container.size()) {
+          Out.put(',');
+          writeName(Nodes[Members[Top.member]], Out);
+          Index = Members[Top.member] + 1;
+          break;
+        }
+        Out.put('}');
+      }
+      End = Container.subtreeEnd();
+      Open.pop_back();
+    }
+  }
+}
+
+namespace {
+
+/// An open container while building the tree.
+struct BuildFrame {
+  explicit BuildFrame(json::Value Container, uint64_t Left)
+      : container(std::move(Container)), left(Left) {}
+
+  json::Value container;
+  /// Elements or members still to come.
+  uint64_t left;
+  /// In an object, the name of the member whose value comes next.
+  std::string name;
+  bool haveName = false;
+};
+
+} // namespace
+
+/// The number of a number node.
+static double numberOf(const CompactNode &Node) {
+  if (Node.kind() == CompactNode::Number)
+    return Node.numberValue();
+  // A verbatim number's text is read again: it reads back to its value.
+  double Value = 0;
+  std::from_chars(Node.bytes(), Node.bytes() + Node.size(), Value);
+  return Value;
+}
+
+json::Value qxlower::buildJsonValue(const CompactDocument &Document) {
+  const CompactNodeStore &Nodes = Document.nodes;
+  SmallVector<BuildFrame, 32> Open;
+  // Nodes are in text order: each is a member name, or a value that joins
+  // the innermost open container.
+  for (uint32_t Index = 0;; ++Index) {
+    const CompactNode &Node = Nodes[Index];
+    if (!Open.empty() && Open.back().container.kind() == json::Value::Object &&
+        !Open.back().haveName) {
+      Open.back().name = Node.text().str();
+      Open.back().haveName = true;
+      continue;
+    }
+
+    json::Value Done = nullptr;
+    switch (Node.kind()) {
+    case CompactNode::Literal:
+      if (Node.size() != 0)
+        Done = Node.size() == 1;
+      break;
+    case CompactNode::Number:
+    case CompactNode::VerbatimNumber:
+      Done = numberOf(Node);
+      break;
+    case CompactNode::String:
+    case CompactNode::DecodedString:
+      Done = Node.text().str();
+      break;
+    case CompactNode::Array:
+      if (Node.size() != 0) {
+        json::Array Elements;
+        // Reserved whole: a json::Array copies its elements as it grows.
+        Elements.reserve(Node.size());
+        Open.emplace_back(json::Value(std::move(Elements)), Node.size());
+        continue;
+      }
+      Done = json::Array();
+      break;
+    case CompactNode::Object:
+      if (Node.size() != 0) {
+        Open.emplace_back(json::Value(json::Object()), Node.size());
+        continue;
+      }
+      Done = json::Object();
+      break;
+    }
+
+    // A value is complete: it joins its container, which may be complete
+    // in turn.
+    while (true) {
+      if (Open.empty())
+        return Done;
+      BuildFrame &Top = Open.back();
+      if (json::Array *Elements = Top.container.getAsArray()) {
+        Elements->push_back(std::move(Done));
+      } else {
+        Top.container.getAsObject()->try_emplace(
+            json::ObjectKey(std::move(Top.name)), std::move(Done));
+        Top.haveName = false;
+      }
+      if (--Top.left != 0)
+        break;
+      Done = std::move(Top.container);
+      Open.pop_back();
+    }
+  }
+}

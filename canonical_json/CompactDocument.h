@@ -1,0 +1,182 @@
+//===- canonical_json/CompactDocument.h - Text read compactly ---*- C++ -*-===//
+//
+/// \file
+/// CompactDocument: a JSON text as the strict reader leaves it, in flat
+/// storage, and its two results:
+///
+///   - writeCanonicalText: the canonical text, written without recursion
+///     into one string of the length measured while reading;
+///   - buildJsonValue: an llvm::json::Value tree of the same value.
+///
+/// Values and member names are 16-byte nodes in text order (a container
+/// before what it holds, a member's name before its value). Strings and
+/// names without escapes, and numbers whose text is canonical already, are
+/// views into the text, which must outlive the document; escaped strings are
+/// decoded into one arena. Each object's members are sorted once, when the
+/// object closes, into a table of node indices.
+///
+/// Working memory, beyond the text and the output: 16 bytes a value and a
+/// member name in the nodes, which grow in blocks of 1 MiB and are never
+/// copied once past the first; 4 bytes a member name in the member table,
+/// which grows by doubling (12 bytes a name while it moves); 8 bytes a level
+/// of the deepest nesting while writing; and the decoded bytes of escaped
+/// strings, fewer than their text. So at most 24 bytes a value and member
+/// name, plus the decoded strings and under 3 MiB, whatever the text.
+//
+//===----------------------------------------------------------------------===//
+
+#ifndef QXLOWER_CANONICAL_JSON_COMPACTDOCUMENT_H
+#define QXLOWER_CANONICAL_JSON_COMPACTDOCUMENT_H
+
+#include "llvm/ADT/SmallVector.h"
+#include "llvm/ADT/StringRef.h"
+#include "llvm/Support/JSON.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qxlower {
+
+/// One value or member name of a CompactDocument.
+class CompactNode {
+public:
+  enum Kind : uint8_t {
+    /// null, true or false: size 0, 1 or 2.
+    Literal,
+    /// A number held as its binary64 bits.
+    Number,
+    /// A number whose text is its canonical text: a view of size bytes.
+    VerbatimNumber,
+    /// A string without escapes: a view of size bytes into the text, between
+    /// its quotes, which is its canonical form.
+    String,
+    /// A string with escapes: its size decoded bytes in the arena.
+    DecodedString,
+    /// An array of size elements. While it is open, data is the node index
+    /// of the open container around it; once closed, the index after its
+    /// last node.
+    Array,
+    /// An object of size members. Open, as an array; once closed, the index
+    /// after its last node in the low 32 bits, and the offset of its sorted
+    /// members in the member table in the high 32.
+    Object,
+  };
+
+  static constexpr uint64_t MaxSize = ~uint64_t(0) >> 3;
+
+  CompactNode() = default;
+  CompactNode(Kind K, uint64_t Size, uint64_t Data)
+      : head(uint64_t(K) | Size << 3), data(Data) {}
+  static CompactNode view(Kind K, const char *Begin, uint64_t Size) {
+    return CompactNode(K, Size, reinterpret_cast<uintptr_t>(Begin));
+  }
+  static CompactNode number(double Value) {
+    uint64_t Bits;
+    std::memcpy(&Bits, &Value, sizeof(Bits));
+    return CompactNode(Number, 0, Bits);
+  }
+
+  Kind kind() const { return Kind(head & 7); }
+  uint64_t size() const { return head >> 3; }
+  void setSize(uint64_t Size) { head = (head & 7) | Size << 3; }
+  bool isContainer() const { return kind() >= Array; }
+
+  /// The bytes of a view or of a decoded string.
+  const char *bytes() const { return reinterpret_cast<const char *>(data); }
+  llvm::StringRef text() const { return llvm::StringRef(bytes(), size()); }
+  double numberValue() const {
+    double Value;
+    std::memcpy(&Value, &data, sizeof(Value));
+    return Value;
+  }
+
+  uint64_t rawData() const { return data; }
+  void setRawData(uint64_t Data) { data = Data; }
+  /// A closed container: the index after its last node.
+  uint32_t subtreeEnd() const { return uint32_t(data); }
+  /// A closed object: where its sorted members start in the member table.
+  uint32_t memberOffset() const { return uint32_t(data >> 32); }
+
+private:
+  uint64_t head = 0;
+  uint64_t data = 0;
+};
+
+static_assert(sizeof(CompactNode) == 16, "a node is 16 bytes");
+
+/// The nodes of a document, in blocks that never move once the first is
+/// full, addressed by 32-bit indices.
+class CompactNodeStore {
+public:
+  static constexpr unsigned BlockBits = 16;
+  static constexpr uint32_t BlockSize = uint32_t(1) << BlockBits;
+  static constexpr uint32_t MaxNodes = ~uint32_t(0);
+
+  uint32_t size() const { return count; }
+
+  CompactNode &operator[](uint32_t Index) {
+    return blocks[Index >> BlockBits][Index & (BlockSize - 1)];
+  }
+  const CompactNode &operator[](uint32_t Index) const {
+    return blocks[Index >> BlockBits][Index & (BlockSize - 1)];
+  }
+
+  /// Appends \p Node, which gets the index size(); size() must be below
+  /// MaxNodes.
+  void push_back(CompactNode Node) {
+    if (count == capacity)
+      grow();
+    (*this)[count++] = Node;
+  }
+
+private:
+  void grow();
+
+  /// The first block grows by doubling up to BlockSize; later ones are
+  /// allocated whole.
+  llvm::SmallVector<std::unique_ptr<CompactNode[]>, 4> blocks;
+  uint64_t capacity = 0;
+  uint32_t count = 0;
+};
+
+/// Decoded strings, in blocks that never move.
+class CompactArena {
+public:
+  /// Copies \p Bytes into the arena and returns where they are.
+  const char *copy(llvm::StringRef Bytes);
+
+private:
+  static constexpr size_t BlockSize = size_t(1) << 16;
+  llvm::SmallVector<std::unique_ptr<char[]>, 4> blocks;
+  char *next = nullptr;
+  size_t left = 0;
+};
+
+/// A JSON text read by the strict reader: the root is node 0.
+struct CompactDocument {
+  CompactNodeStore nodes;
+  /// The node indices of each closed object's member names, in UTF-16 order
+  /// of the names, object after object.
+  std::vector<uint32_t> memberOrder;
+  CompactArena arena;
+  /// The exact length of the canonical text.
+  uint64_t canonicalLength = 0;
+  /// The deepest nesting, the root at depth 1.
+  uint64_t depth = 0;
+};
+
+/// The canonical text of \p Document, as canonicalizeJson writes the same
+/// value: one allocation of exactly the measured length, no recursion.
+std::string writeCanonicalText(const CompactDocument &Document);
+
+/// The llvm::json::Value tree of \p Document: numbers as doubles, strings
+/// and names as copies of their decoded bytes. Builds without recursion;
+/// the tree's destructor recurses once a level.
+llvm::json::Value buildJsonValue(const CompactDocument &Document);
+
+} // namespace qxlower
+
+#endif // QXLOWER_CANONICAL_JSON_COMPACTDOCUMENT_H
