@@ -19,18 +19,24 @@ void CompactNodeStore::grow() {
   if (blocks.empty()) {
     blocks.emplace_back(new CompactNode[FirstBlock]);
     capacity = FirstBlock;
+    next = blocks[0].get();
+    limit = next + FirstBlock;
     return;
   }
   if (capacity < BlockSize) {
-    // Only the first block grows by copying: at most 1 MiB, once.
+    // Only the first block grows by copying, up to 1 MiB.
     std::unique_ptr<CompactNode[]> Larger(new CompactNode[capacity * 2]);
     std::copy(blocks[0].get(), blocks[0].get() + capacity, Larger.get());
     blocks[0] = std::move(Larger);
+    next = blocks[0].get() + capacity;
     capacity *= 2;
+    limit = blocks[0].get() + capacity;
     return;
   }
   blocks.emplace_back(new CompactNode[BlockSize]);
   capacity += BlockSize;
+  next = blocks.back().get();
+  limit = next + BlockSize;
 }
 
 const char *CompactArena::copy(StringRef Bytes) {

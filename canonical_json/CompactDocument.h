@@ -127,9 +127,10 @@ public:
   /// Appends \p Node, which gets the index size(); size() must be below
   /// MaxNodes.
   void push_back(CompactNode Node) {
-    if (count == capacity)
+    if (next == limit)
       grow();
-    (*this)[count++] = Node;
+    *next++ = Node;
+    ++count;
   }
 
 private:
@@ -140,6 +141,9 @@ private:
   llvm::SmallVector<std::unique_ptr<CompactNode[]>, 4> blocks;
   uint64_t capacity = 0;
   uint32_t count = 0;
+  /// Where the next node goes, and the end of its block.
+  CompactNode *next = nullptr;
+  CompactNode *limit = nullptr;
 };
 
 /// Decoded strings, in blocks that never move.

@@ -417,6 +417,29 @@ static bool isDigit(const char *Byte, const char *End) {
   return Byte != End && *Byte >= '0' && *Byte <= '9';
 }
 
+/// Whether a number without exponent, its integer digits [\p Digits,
+/// \p IntegerEnd) and fraction digits [\p Fraction, \p FractionEnd), is its
+/// own canonical text, known without converting it: at most 15 significant
+/// digits, which binary64 holds so that no other decimal of 15 digits or
+/// fewer reads as the same value, so they are the shortest digits; no
+/// trailing zero in the fraction; and a value from 1e-6 up, which is written
+/// without exponent. Negative zero is not.
+static bool isCanonicalPlainNumber(bool Negative, const char *Digits,
+                                   const char *IntegerEnd, const char *Fraction,
+                                   const char *FractionEnd) {
+  constexpr ptrdiff_t ExactDigits = 15;
+  if (Fraction == FractionEnd)
+    return IntegerEnd - Digits <= ExactDigits && !(Negative && *Digits == '0');
+  if (FractionEnd[-1] == '0')
+    return false;
+  if (*Digits != '0')
+    return (IntegerEnd - Digits) + (FractionEnd - Fraction) <= ExactDigits;
+  const char *Nonzero = Fraction;
+  while (*Nonzero == '0')
+    ++Nonzero;
+  return Nonzero - Fraction <= 5 && FractionEnd - Nonzero <= ExactDigits;
+}
+
 Error StrictJsonReader::readNumber() {
   const char *Start = cursor;
   bool Negative = *cursor == '-';
@@ -424,56 +447,45 @@ Error StrictJsonReader::readNumber() {
     ++cursor;
   if (!isDigit(cursor, end))
     return fail("missing digits in number", cursor);
-  // The decimal exponent of the first significant digit, to tell an
-  // overflow from an underflow; saturated far beyond binary64's range.
-  constexpr int64_t Saturated = int64_t(1) << 40;
-  int64_t Magnitude = 0;
-  bool Significant = false;
   const char *Digits = cursor;
   if (*cursor == '0') {
     ++cursor;
     if (isDigit(cursor, end))
       return fail("leading zero in number", cursor);
   } else {
-    Significant = true;
-    for (; isDigit(cursor, end); ++cursor)
-      Magnitude = std::min(Magnitude + 1, Saturated);
+    while (isDigit(cursor, end))
+      ++cursor;
   }
-  bool Integer = true;
+  const char *IntegerEnd = cursor;
+  const char *Fraction = cursor;
   if (cursor != end && *cursor == '.') {
-    Integer = false;
     ++cursor;
     if (!isDigit(cursor, end))
       return fail("missing digits in number", cursor);
-    for (; isDigit(cursor, end); ++cursor) {
-      if (Significant)
-        continue;
-      if (*cursor != '0')
-        Significant = true;
-      else
-        Magnitude = std::max(Magnitude - 1, -Saturated);
-    }
+    Fraction = cursor;
+    while (isDigit(cursor, end))
+      ++cursor;
   }
-  if (cursor != end && (*cursor == 'e' || *cursor == 'E')) {
-    Integer = false;
+  const char *FractionEnd = cursor;
+  // The exponent, saturated far beyond binary64's range.
+  constexpr int64_t Saturated = int64_t(1) << 40;
+  int64_t Exponent = 0;
+  bool HasExponent = cursor != end && (*cursor == 'e' || *cursor == 'E');
+  if (HasExponent) {
     ++cursor;
     bool NegativeExponent = cursor != end && *cursor == '-';
     if (cursor != end && (*cursor == '+' || *cursor == '-'))
       ++cursor;
     if (!isDigit(cursor, end))
       return fail("missing digits in number", cursor);
-    int64_t Exponent = 0;
     for (; isDigit(cursor, end); ++cursor)
       Exponent = std::min(Exponent * 10 + (*cursor - '0'), Saturated);
-    Magnitude += NegativeExponent ? -Exponent : Exponent;
+    if (NegativeExponent)
+      Exponent = -Exponent;
   }
-
   size_t Length = cursor - Start;
-  // An integer of up to 15 digits is exact in binary64, and its text, with
-  // no leading zero, is its canonical text; but for negative zero.
-  if (Integer && cursor - Digits <= 15) {
-    if (Negative && *Digits == '0')
-      return fail("negative zero cannot be canonicalized", Start);
+  if (!HasExponent && isCanonicalPlainNumber(Negative, Digits, IntegerEnd,
+                                             Fraction, FractionEnd)) {
     if (Error Err = chargeOutput(Length, Start))
       return Err;
     return append(CompactNode::view(CompactNode::VerbatimNumber, Start, Length),
@@ -486,8 +498,19 @@ Error StrictJsonReader::readNumber() {
   if (Result.ptr != cursor)
     return fail("invalid number", Start);
   if (Result.ec == std::errc::result_out_of_range) {
-    // Too large for binary64 is refused; too small rounds to zero.
-    if (Significant && Magnitude > 0)
+    // Too large for binary64 is refused; too small rounds to zero. The
+    // decimal exponent of the first significant digit tells them apart.
+    int64_t Magnitude;
+    bool Significant = *Digits != '0';
+    if (Significant) {
+      Magnitude = IntegerEnd - Digits;
+    } else {
+      const char *Nonzero = std::find_if(
+          Fraction, FractionEnd, [](char Digit) { return Digit != '0'; });
+      Significant = Nonzero != FractionEnd;
+      Magnitude = -(Nonzero - Fraction);
+    }
+    if (Significant && Magnitude + Exponent > 0)
       return fail("number out of range", Start);
     Binary64 = Negative ? -0.0 : 0.0;
   } else if (Result.ec != std::errc()) {
