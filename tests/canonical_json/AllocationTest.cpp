@@ -1,7 +1,8 @@
 //===- tests/canonical_json/AllocationTest.cpp - Heap use of the emitter --===//
 //
-// Counts the heap allocations that canonicalizeJson makes, through replaced
-// global operator new, so this file is a test program of its own.
+// Counts the heap allocations that canonicalizeJson makes, and the most
+// memory canonicalizeJsonText holds at once, through replaced global
+// operator new, so this file is a test program of its own.
 //
 //===----------------------------------------------------------------------===//
 
@@ -102,6 +103,57 @@ TEST(AllocationTest, HostileTreesAreRefusedWithoutLargeAllocations) {
                     Limits);
   EXPECT_EQ(Use.result, bindingError("string byte limit exceeded"));
   EXPECT_LT(Use.bytes, Small);
+}
+
+/// Repeats \p Part, joined by \p Separator, \p Count times.
+std::string repeated(StringRef Part, StringRef Separator, size_t Count) {
+  std::string Text;
+  Text.reserve(Count * (Part.size() + Separator.size()));
+  for (size_t I = 0; I < Count; ++I) {
+    if (I != 0)
+      Text += Separator;
+    Text += Part;
+  }
+  return Text;
+}
+
+TEST(AllocationTest, TextCostsAtMost24BytesAValueAndName) {
+  // The shapes that cost the most a byte of text: a node per byte or two,
+  // the deepest nesting, and names that must be decoded.
+  std::string EscapedNames = "{";
+  for (int I = 0; I < 100000; ++I)
+    EscapedNames +=
+        (I ? ",\"\\u0061" : "\"\\u0061") + std::to_string(I) + "\":0";
+  EscapedNames += "}";
+  struct {
+    const char *Shape;
+    std::string Text;
+    /// Values and member names.
+    uint64_t Items;
+  } Cases[] = {
+      {"tiny objects", "[" + repeated("{\"a\":1}", ",", 131072) + "]",
+       1 + 3 * 131072},
+      {"ones", "[" + repeated("1", ",", 524288) + "]", 1 + 524288},
+      {"deep arrays", std::string(1000000, '[') + std::string(1000000, ']'),
+       1000000},
+      {"deep objects",
+       repeated("{\"a\":", "", 300000) + "0" + std::string(300000, '}'),
+       2 * 300000 + 1},
+      {"escaped names", EscapedNames, 1 + 2 * 100000},
+  };
+  // Blocks of nodes, the first one's growth, a decoded string's block.
+  const uint64_t Fixed = 3 << 20;
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Shape);
+    AllocationCounter::start();
+    Expected<std::string> Text =
+        canonicalizeJsonText(Case.Text, unlimitedLimits());
+    AllocationCounter::counting = false;
+    ASSERT_TRUE(bool(Text)) << toString(Text.takeError());
+    uint64_t Working = AllocationCounter::peakBytes - (Text->size() + 1);
+    EXPECT_LE(Working, 24 * Case.Items + Fixed)
+        << Working / double(Case.Items) << " bytes an item";
+  }
 }
 
 } // namespace
