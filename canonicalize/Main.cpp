@@ -10,6 +10,8 @@
 #include "llvm/Support/CommandLine.h"
 #include "llvm/Support/raw_ostream.h"
 
+#include <limits>
+
 using namespace llvm;
 
 static cl::OptionCategory Category("quillex-canonicalize options");
@@ -23,36 +25,38 @@ static cl::opt<bool>
                    "identical, 1 if not"),
           cl::cat(Category));
 
-// The limits default to those of the quillex opcode catalog.
+// By default nothing is limited but memory: reading and writing take no
+// native stack per level, and the working memory is a few bytes a value.
+// Each option sets one limit, for untrusted input.
+static constexpr uint64_t NoLimit = std::numeric_limits<uint64_t>::max();
+static cl::opt<uint64_t> MaxOutputBytes(
+    "max-output-bytes", cl::init(NoLimit),
+    cl::desc("Largest canonical text, in bytes (default: no limit)"),
+    cl::cat(Category));
+static cl::opt<uint64_t> MaxDepth(
+    "max-depth", cl::init(NoLimit),
+    cl::desc("Deepest nesting, the root at depth 1 (default: no limit)"),
+    cl::cat(Category));
 static cl::opt<uint64_t>
-    MaxOutputBytes("max-output-bytes", cl::init(1048576),
-                   cl::desc("Largest canonical text, in bytes"),
-                   cl::cat(Category));
+    MaxStructuralWork("max-structural-work", cl::init(NoLimit),
+                      cl::desc("Most values in the text (default: no limit)"),
+                      cl::cat(Category));
+static cl::opt<uint64_t> MaxStringBytes(
+    "max-string-bytes", cl::init(NoLimit),
+    cl::desc("Longest string or member name, in bytes (default: no limit)"),
+    cl::cat(Category));
+static cl::opt<uint64_t> MaxTotalStringBytes(
+    "max-total-string-bytes", cl::init(NoLimit),
+    cl::desc("Most bytes of all strings and member names (default: no limit)"),
+    cl::cat(Category));
 static cl::opt<uint64_t>
-    MaxDepth("max-depth", cl::init(64),
-             cl::desc("Deepest nesting, the root at depth 1 (at most 4096)"),
-             cl::cat(Category));
-static cl::opt<uint64_t> MaxStructuralWork("max-structural-work",
-                                           cl::init(100000),
-                                           cl::desc("Most values in the text"),
-                                           cl::cat(Category));
+    MaxArrayElements("max-array-elements", cl::init(NoLimit),
+                     cl::desc("Most elements of one array (default: no limit)"),
+                     cl::cat(Category));
 static cl::opt<uint64_t>
-    MaxStringBytes("max-string-bytes", cl::init(262144),
-                   cl::desc("Longest string or member name, in bytes"),
-                   cl::cat(Category));
-static cl::opt<uint64_t>
-    MaxTotalStringBytes("max-total-string-bytes", cl::init(1048576),
-                        cl::desc("Most bytes of all strings and member names"),
-                        cl::cat(Category));
-static cl::opt<uint64_t>
-    MaxArrayElements("max-array-elements", cl::init(65536),
-                     cl::desc("Most elements of one array"), cl::cat(Category));
-static cl::opt<uint64_t>
-    MaxObjectMembers("max-object-members", cl::init(4096),
-                     cl::desc("Most members of one object"), cl::cat(Category));
-
-/// The writing pass and the tree's destruction recurse once per level.
-constexpr uint64_t DeepestNesting = 4096;
+    MaxObjectMembers("max-object-members", cl::init(NoLimit),
+                     cl::desc("Most members of one object (default: no limit)"),
+                     cl::cat(Category));
 
 int main(int argc, char **argv) {
   cl::HideUnrelatedOptions(Category);
@@ -62,11 +66,6 @@ int main(int argc, char **argv) {
       argc, argv,
       "Writes the canonical form (RFC 8785) of one JSON text (I-JSON, read "
       "strictly)\n");
-  if (MaxDepth > DeepestNesting) {
-    errs() << "quillex-canonicalize: --max-depth may be at most "
-           << DeepestNesting << '\n';
-    return 1;
-  }
   return qxlower::runCanonicalizeCommand(
       {InputPath,
        Check,
