@@ -193,6 +193,44 @@ TEST(StrictJsonReaderTest, RefusesWithMessageAndPosition) {
         << Case.Text;
 }
 
+TEST(StrictJsonReaderTest, ReportsARepeatedNameBeforeAnyLaterFault) {
+  // A repeated name is the fault at the name, whatever comes after it in
+  // the text: a later fault, the object's end, or the end of the text.
+  CanonicalJsonLimits TwoMembers = unlimitedLimits();
+  TwoMembers.maxObjectMembers = 2;
+  struct {
+    std::string Text;
+    CanonicalJsonLimits Limits;
+    const char *Position;
+  } Cases[] = {
+      {R"({"a":1,"a":1e999})", unlimitedLimits(), "7 (line 1, column 8)"},
+      {R"({"a":1,"a")", unlimitedLimits(), "7 (line 1, column 8)"},
+      {R"({"a":1,"a":2,"b":3})", TwoMembers, "7 (line 1, column 8)"},
+      {R"({"a":1,"a":[{"x":[}]})", unlimitedLimits(), "7 (line 1, column 8)"},
+      // The repeated name that comes first in the text, inner or outer.
+      {R"({"a":{"b":1,"b":2},"a":1})", unlimitedLimits(),
+       "12 (line 1, column 13)"},
+      {R"({"a":1,"a":2,"b":{"c":1,"c":2}})", unlimitedLimits(),
+       "7 (line 1, column 8)"},
+      {R"({"b":1,"a":2,"b":3,"a":4})", unlimitedLimits(),
+       "13 (line 1, column 14)"},
+      {R"({"a":1,"b":2,"b":3,"a":4})", unlimitedLimits(),
+       "13 (line 1, column 14)"},
+      {R"([{"x":[{"y":1,"y":2}])", unlimitedLimits(), "14 (line 1, column 15)"},
+      // Escaped names, first or second.
+      {R"({"\u0061":1,"a":2})", unlimitedLimits(), "12 (line 1, column 13)"},
+      {R"({"a":1,"b":{},"\u0061":2,"\u0062":3})", unlimitedLimits(),
+       "14 (line 1, column 15)"},
+      {"{\"b\":1,\n\"\\u0061\":2,\n\"\\u0061\":3,\"b\":4}", unlimitedLimits(),
+       "20 (line 3, column 1)"},
+  };
+  for (const auto &Case : Cases)
+    EXPECT_EQ(canonical(Case.Text, Case.Limits),
+              bindingError("duplicate member name at byte " +
+                           std::string(Case.Position)))
+        << Case.Text;
+}
+
 TEST(StrictJsonReaderTest, RefusesDeepTextsAtTheDepthLimit) {
   // A million levels cost neither native stack nor a million containers.
   const std::string Deep =
