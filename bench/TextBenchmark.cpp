@@ -152,6 +152,10 @@ int main(int argc, char **argv) {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
   }
+  // simdjson picks its kernel (haswell, westmere, fallback) at run time.
+  benchmark::AddCustomContext(
+      "simdjson_implementation",
+      simdjson::get_active_implementation()->name());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -39,7 +39,9 @@ def least(runs, name, field):
     return min(times)
 
 
-runs = json.load(open(path("benchmark.json")))["benchmarks"]
+gbench = json.load(open(path("benchmark.json")))
+runs = gbench["benchmarks"]
+simd_kernel = gbench["context"].get("simdjson_implementation", "?")
 node = {r["document"]: r for r in map(json.loads, open(path("node.jsonl")))}
 process = {r["command"]: r for r in json.load(open(path("hyperfine.json")))["results"]}
 memory = {}
@@ -47,7 +49,7 @@ for line in open(path("memory.txt")):
     shape, kib, faults = line.split()
     memory[shape] = (int(kib), int(faults))
 
-summary = {"revision": args.revision, "nproc": os.cpu_count(),
+summary = {"revision": args.revision, "nproc": os.cpu_count(), "simdjson": simd_kernel,
            "loadavg": open("/proc/loadavg").read().split()[:3], "documents": {}}
 for shape in SHAPES:
     ours = f"canonicalizeJsonText/{shape}/real_time"
@@ -88,7 +90,8 @@ print(f"revision {args.revision}, {summary['nproc']} cores, load average "
       f"{' '.join(summary['loadavg'])}")
 print()
 print("In process: canonicalizeJsonText (least of 5 repetitions), node's canonicalize(JSON.parse(text))"
-      " (least and median of one warmed process), simdjson DOM parse (parser reused)")
+      " (least and median of one warmed process), simdjson DOM parse (parser reused,"
+      f" {simd_kernel} kernel)")
 head = (f"{'shape':15} {'bytes':>9} {'ours ms':>8} {'MB/s':>6} {'node ms':>8} {'median':>7}"
         f" {'simdjson':>8} {'node/ours':>9} {'ours/simd':>9}")
 if base:
