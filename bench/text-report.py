@@ -10,7 +10,9 @@ written to RESULTS_DIR/summary.json; a summary kept from an earlier run
 given as --baseline adds the speed-up over it.
 
 Every time is the least one measured: on a shared machine, interference only
-ever adds time. Targets (issue #14): node's time at least 5 times ours and
+ever adds time. The speed-up over today's path compares CPU times of
+canonicalizeJsonText (one thread, page faults included), which hardly move
+with the machine's load, unlike wall times. Targets (issue #14): node's time at least 5 times ours and
 ours at most 8 times simdjson's on the four shapes; at least 3 times faster
 than today's path on every shape; peak resident memory of the command at most
 24 MiB on tiny-objects and 40 MiB on records.
@@ -92,15 +94,15 @@ print()
 print("In process: canonicalizeJsonText (least of 5 repetitions), node's canonicalize(JSON.parse(text))"
       " (least and median of one warmed process), simdjson DOM parse (parser reused,"
       f" {simd_kernel} kernel)")
-head = (f"{'shape':15} {'bytes':>9} {'ours ms':>8} {'MB/s':>6} {'node ms':>8} {'median':>7}"
+head = (f"{'shape':15} {'bytes':>9} {'ours ms':>8} {'cpu ms':>7} {'MB/s':>6} {'node ms':>8} {'median':>7}"
         f" {'simdjson':>8} {'node/ours':>9} {'ours/simd':>9}")
 if base:
-    head += f" {'today ms':>8} {'today/ours':>10}"
+    head += f" {'today cpu':>9} {'today/ours':>10}"
 print(head + "   allocs, bytes allocated a call")
 for shape in SHAPES:
     d = docs[shape]
     ours = d["ours_ms"]
-    line = (f"{shape:15} {d['bytes']:9} {ours:8.2f} {d['bytes'] / ours / 1e3:6.1f}"
+    line = (f"{shape:15} {d['bytes']:9} {ours:8.2f} {d['ours_cpu_ms']:7.2f} {d['bytes'] / ours / 1e3:6.1f}"
             f" {d['node_least_ms']:8.2f} {d['node_median_ms']:7.2f} {d['simdjson_ms']:8.3f}")
     node_ratio, simd_ratio = d["node_least_ms"] / ours, ours / d["simdjson_ms"]
     if shape in FOUR:
@@ -109,12 +111,13 @@ for shape in SHAPES:
     else:
         line += f" {node_ratio:9.2f}  {simd_ratio:7.1f}  "
     if base and shape in base:
-        speedup = base[shape]["ours_ms"] / ours
-        line += (f" {base[shape]['ours_ms']:8.2f} {speedup:10.2f}"
+        speedup = base[shape]["ours_cpu_ms"] / d["ours_cpu_ms"]
+        line += (f" {base[shape]['ours_cpu_ms']:9.2f} {speedup:10.2f}"
                  f"{check(speedup >= 3, f'{shape}: today/ours {speedup:.2f} < 3'):2}")
     print(line + f" {d['allocs']:.0f}, {d['alloc_bytes'] / 2**20:.1f} MiB")
-print("  targets: node/ours >= 5, ours/simdjson <= 8 (four shapes); today/ours >= 3"
-      " (every shape); ! marks a miss")
+print("  targets: node/ours >= 5, ours/simdjson <= 8 (four shapes, wall times of this run);"
+      " today/ours >= 3 (every shape, CPU times:\n  the baseline was measured under another"
+      " load, and a single thread's CPU time hardly moves with load); ! marks a miss")
 print()
 print("quillex-canonicalize as a whole process: hyperfine -N (least, mean ± sd of the runs),"
       " GNU time (peak resident memory, minor page faults; least of 3 runs)")
