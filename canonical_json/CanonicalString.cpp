@@ -197,6 +197,19 @@ const char *qxlower::detail::findEscapedByte(const char *Begin,
   return Begin;
 }
 
+const char *qxlower::detail::findSpecialByte(const char *Begin,
+                                             const char *End) {
+  for (; End - Begin >= 8; Begin += 8) {
+    uint64_t Word = support::endian::read64le(Begin);
+    if (uint64_t Marks = escapedBytes(Word) | (Word & HighBits))
+      return Begin + lowestMarkedByte(Marks);
+  }
+  while (Begin != End && static_cast<unsigned char>(*Begin) < 0x80 &&
+         EscapedLength[static_cast<unsigned char>(*Begin)] == 1)
+    ++Begin;
+  return Begin;
+}
+
 size_t qxlower::detail::writeEscape(unsigned char Byte, char Buffer[6]) {
   static constexpr char HexDigits[] = "0123456789abcdef";
   Buffer[0] = '\\';

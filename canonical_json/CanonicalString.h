@@ -74,6 +74,10 @@ namespace detail {
 /// (below 0x20, '"' or '\\'), or \p End. Scans eight bytes at a time.
 const char *findEscapedByte(const char *Begin, const char *End);
 
+/// The first byte in [\p Begin, \p End) that findEscapedByte stops at, or
+/// that is not ASCII, or \p End. Scans eight bytes at a time.
+const char *findSpecialByte(const char *Begin, const char *End);
+
 /// The bytes the canonical form spends on \p Byte of a string: 2 for a short
 /// escape (`\n`), 6 for `\u00xx`, 1 for a byte written raw.
 size_t canonicalByteLength(unsigned char Byte);

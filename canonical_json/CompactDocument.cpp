@@ -74,7 +74,17 @@ public:
   void write(const char *Data, size_t Size) {
     if (Size > size_t(end - cursor))
       overrun();
-    std::memcpy(cursor, Data, Size);
+    // Most texts are short: copied in two fixed-size pieces that may
+    // overlap, with no call.
+    if (Size >= 8 && Size <= 16) {
+      std::memcpy(cursor, Data, 8);
+      std::memcpy(cursor + Size - 8, Data + Size - 8, 8);
+    } else if (Size >= 4 && Size < 8) {
+      std::memcpy(cursor, Data, 4);
+      std::memcpy(cursor + Size - 4, Data + Size - 4, 4);
+    } else {
+      std::memcpy(cursor, Data, Size);
+    }
     cursor += Size;
   }
 

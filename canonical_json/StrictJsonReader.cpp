@@ -59,8 +59,9 @@ private:
   uint32_t firstDuplicateName();
 
   void skipWhitespace() {
-    while (cursor != end && (*cursor == ' ' || *cursor == '\n' ||
-                             *cursor == '\r' || *cursor == '\t'))
+    while (cursor != end && *cursor <= ' ' &&
+           (*cursor == ' ' || *cursor == '\n' || *cursor == '\r' ||
+            *cursor == '\t'))
       ++cursor;
   }
 
@@ -544,12 +545,17 @@ Error StrictJsonReader::readString() {
     // A run of bytes taken as they are, up to a quote, a backslash or a
     // control character.
     const char *Run = cursor;
-    cursor = qxlower::detail::findEscapedByte(Run, end);
-    size_t FaultOffset;
-    StringRef Utf8Fault =
-        findUtf8Fault(StringRef(Run, cursor - Run), FaultOffset);
-    if (!Utf8Fault.empty())
-      return fail(Utf8Fault, Run + FaultOffset);
+    cursor = qxlower::detail::findSpecialByte(Run, end);
+    if (cursor != end && static_cast<unsigned char>(*cursor) >= 0x80) {
+      // The rest of the run holds non-ASCII bytes: it is validated at once.
+      const char *Wide = cursor;
+      cursor = qxlower::detail::findEscapedByte(Wide, end);
+      size_t FaultOffset;
+      StringRef Utf8Fault =
+          findUtf8Fault(StringRef(Wide, cursor - Wide), FaultOffset);
+      if (!Utf8Fault.empty())
+        return fail(Utf8Fault, Wide + FaultOffset);
+    }
     if (Escaped)
       decoded.append(Run, cursor - Run);
     Length = Escaped ? decoded.size() : cursor - Content;
