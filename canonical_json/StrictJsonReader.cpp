@@ -11,6 +11,7 @@
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/StringExtras.h"
 #include "llvm/Support/ConvertUTF.h"
+#include "llvm/Support/Endian.h"
 #include "llvm/Support/ErrorHandling.h"
 
 #include <algorithm>
@@ -59,10 +60,18 @@ private:
   uint32_t firstDuplicateName();
 
   void skipWhitespace() {
-    while (cursor != end && *cursor <= ' ' &&
-           (*cursor == ' ' || *cursor == '\n' || *cursor == '\r' ||
-            *cursor == '\t'))
+    constexpr uint64_t Spaces = 0x2020202020202020;
+    while (cursor != end && *cursor <= ' ') {
+      // Indentation is skipped eight spaces at a time.
+      if (end - cursor >= 8 && support::endian::read64le(cursor) == Spaces) {
+        cursor += 8;
+        continue;
+      }
+      if (*cursor != ' ' && *cursor != '\n' && *cursor != '\r' &&
+          *cursor != '\t')
+        return;
       ++cursor;
+    }
   }
 
   /// Appends \p Node, within the nodes' 32-bit index.
@@ -320,14 +329,24 @@ static void sortMembers(const CompactNodeStore &Nodes, uint32_t *Names,
   for (size_t I = 0; I < Count; ++I)
     Entries[I] = {namePrefix(Nodes[Names[I]].text()), Names[I]};
   constexpr uint64_t NonAscii = 0x8080808080808080;
-  std::sort(Entries, Entries + Count,
-            [&](const PrefixedName &LHS, const PrefixedName &RHS) {
-              if (LHS.prefix != RHS.prefix &&
-                  !((LHS.prefix | RHS.prefix) & NonAscii))
-                return LHS.prefix < RHS.prefix;
-              return compareMemberNameBytes(Nodes[LHS.node].text(),
-                                            Nodes[RHS.node].text());
-            });
+  auto Before = [&](const PrefixedName &LHS, const PrefixedName &RHS) {
+    if (LHS.prefix != RHS.prefix && !((LHS.prefix | RHS.prefix) & NonAscii))
+      return LHS.prefix < RHS.prefix;
+    return compareMemberNameBytes(Nodes[LHS.node].text(),
+                                  Nodes[RHS.node].text());
+  };
+  if (Count <= 16) {
+    // Insertion sort: few comparisons, and none for names already in order.
+    for (size_t I = 1; I < Count; ++I) {
+      PrefixedName Entry = Entries[I];
+      size_t J = I;
+      for (; J > 0 && Before(Entry, Entries[J - 1]); --J)
+        Entries[J] = Entries[J - 1];
+      Entries[J] = Entry;
+    }
+  } else {
+    std::sort(Entries, Entries + Count, Before);
+  }
   for (size_t I = 0; I < Count; ++I)
     Names[I] = Entries[I].node;
 }
