@@ -14,14 +14,14 @@
 using namespace llvm;
 using namespace qxlower;
 
-void CompactNodeStore::grow() {
+bool CompactNodeStore::grow() {
   constexpr uint64_t FirstBlock = 256;
   if (blocks.empty()) {
     blocks.emplace_back(new CompactNode[FirstBlock]);
     capacity = FirstBlock;
     next = blocks[0].get();
     limit = next + FirstBlock;
-    return;
+    return true;
   }
   if (capacity < BlockSize) {
     // Only the first block grows by copying, up to 1 MiB.
@@ -31,12 +31,15 @@ void CompactNodeStore::grow() {
     next = blocks[0].get() + capacity;
     capacity *= 2;
     limit = blocks[0].get() + capacity;
-    return;
+    return true;
   }
+  if (capacity >= MaxNodes)
+    return false;
   blocks.emplace_back(new CompactNode[BlockSize]);
   capacity += BlockSize;
   next = blocks.back().get();
   limit = next + BlockSize;
+  return true;
 }
 
 const char *CompactArena::copy(StringRef Bytes) {

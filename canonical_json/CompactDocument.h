@@ -113,7 +113,8 @@ class CompactNodeStore {
 public:
   static constexpr unsigned BlockBits = 16;
   static constexpr uint32_t BlockSize = uint32_t(1) << BlockBits;
-  static constexpr uint32_t MaxNodes = ~uint32_t(0);
+  /// The most nodes: every index is below ~0, which marks no node.
+  static constexpr uint32_t MaxNodes = ~uint32_t(0) - (BlockSize - 1);
 
   uint32_t size() const { return count; }
 
@@ -124,17 +125,19 @@ public:
     return blocks[Index >> BlockBits][Index & (BlockSize - 1)];
   }
 
-  /// Appends \p Node, which gets the index size(); size() must be below
-  /// MaxNodes.
-  void push_back(CompactNode Node) {
-    if (next == limit)
-      grow();
+  /// Appends \p Node, which gets the index size(); false, with nothing
+  /// appended, when the store holds MaxNodes.
+  bool push_back(CompactNode Node) {
+    if (next == limit && !grow())
+      return false;
     *next++ = Node;
     ++count;
+    return true;
   }
 
 private:
-  void grow();
+  /// Makes room for one more node, unless the store is full.
+  bool grow();
 
   /// The first block grows by doubling up to BlockSize; later ones are
   /// allocated whole.

@@ -114,8 +114,11 @@ private:
   LimitCounter counts;
   uint32_t locateName;
   CompactDocument doc;
-  /// The innermost open container, or NoNode.
+  /// The innermost open container, or NoNode, with its elements or members
+  /// so far, which its node gets when it closes or another opens in it.
   uint32_t open = NoNode;
+  uint64_t openCount = 0;
+  bool openIsObject = false;
   uint64_t depth = 0;
   /// The decoded bytes of the escaped string being read.
   std::string decoded;
@@ -187,20 +190,17 @@ uint32_t StrictJsonReader::firstDuplicateName() {
 }
 
 Error StrictJsonReader::append(CompactNode Node, const char *At) {
-  if (doc.nodes.size() == CompactNodeStore::MaxNodes)
+  if (!doc.nodes.push_back(Node))
     return fail("too many values and member names", At);
-  doc.nodes.push_back(Node);
   return Error::success();
 }
 
 Error StrictJsonReader::countElement(const char *At) {
-  CompactNode &Container = doc.nodes[open];
-  uint64_t Count = Container.size() + 1;
-  if (LimitFault Fault = Container.kind() == CompactNode::Object
-                             ? counts.checkObjectMembers(Count)
-                             : counts.checkArrayElements(Count))
+  uint64_t Count = openCount + 1;
+  if (LimitFault Fault = openIsObject ? counts.checkObjectMembers(Count)
+                                      : counts.checkArrayElements(Count))
     return fail(Fault, At);
-  Container.setSize(Count);
+  openCount = Count;
   return Error::success();
 }
 
@@ -242,7 +242,7 @@ Error StrictJsonReader::read() {
         doc.canonicalLength = counts.chargedOutput();
         return Error::success();
       }
-      bool IsObject = doc.nodes[open].kind() == CompactNode::Object;
+      bool IsObject = openIsObject;
       if (cursor == end)
         return fail("unexpected end of text", cursor);
       if (*cursor == ',') {
@@ -282,7 +282,11 @@ Error StrictJsonReader::openContainer(bool IsObject) {
           cursor))
     return Err;
   ++cursor;
+  if (open != NoNode)
+    doc.nodes[open].setSize(openCount);
   open = Index;
+  openCount = 0;
+  openIsObject = IsObject;
   doc.depth = std::max(doc.depth, ++depth);
   return Error::success();
 }
@@ -355,9 +359,10 @@ Error StrictJsonReader::closeContainer() {
   CompactNodeStore &Nodes = doc.nodes;
   uint32_t Index = open;
   CompactNode &Container = Nodes[Index];
+  Container.setSize(openCount);
   uint32_t Parent = uint32_t(Container.rawData());
   uint64_t Data = Nodes.size();
-  if (Container.kind() == CompactNode::Object && Container.size() != 0) {
+  if (openIsObject && openCount != 0) {
     std::vector<uint32_t> &Members = doc.memberOrder;
     size_t Offset = Members.size();
     for (uint32_t Name = Index + 1; Name < Nodes.size();
@@ -371,8 +376,12 @@ Error StrictJsonReader::closeContainer() {
         return duplicateName(firstDuplicateName());
     Data |= uint64_t(Offset) << 32;
   }
-  Nodes[Index].setRawData(Data);
+  Container.setRawData(Data);
   open = Parent;
+  if (Parent != NoNode) {
+    openCount = Nodes[Parent].size();
+    openIsObject = Nodes[Parent].kind() == CompactNode::Object;
+  }
   --depth;
   return Error::success();
 }
