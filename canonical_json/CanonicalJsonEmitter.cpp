@@ -5,6 +5,7 @@
 #include "canonical_json/BindingError.h"
 #include "canonical_json/CanonicalNumber.h"
 #include "canonical_json/CanonicalString.h"
+#include "canonical_json/ObjectMembers.h"
 
 #include "llvm/ADT/STLExtras.h"
 #include "llvm/ADT/ScopeExit.h"
@@ -20,23 +21,6 @@
 
 using namespace llvm;
 using namespace qxlower;
-
-/// Calls \p Visit on each member of \p Object in its iteration order and
-/// stops at the first error. Iteration ends at the last member instead of
-/// walking the hash table's empty buckets after it: a small object's table
-/// has at least 64 buckets, and each empty one costs a key comparison.
-template <typename Visitor>
-static Error forEachMember(const json::Object &Object, Visitor Visit) {
-  size_t Left = Object.size();
-  if (Left == 0)
-    return Error::success();
-  for (auto Member = Object.begin();; ++Member) {
-    if (Error Err = Visit(*Member))
-      return Err;
-    if (--Left == 0)
-      return Error::success();
-  }
-}
 
 namespace {
 
@@ -195,7 +179,7 @@ Error CanonicalJsonMeasurer::measureObject(const json::Object &Object,
       return Err;
   }
   // All names are measured now, before any member value is visited.
-  return forEachMember(
+  return qxlower::detail::forEachObjectMember(
       Object, [&](const json::Object::value_type &Member) -> Error {
         if (Error Err = measureStringWithinLimits(Member.first))
           return Err;
@@ -385,7 +369,7 @@ Error CanonicalJsonWriter::emitObject(const json::Object &Object) {
   size_t Base = memberStack.size();
   auto PopMembers = make_scope_exit([&] { memberStack.truncate(Base); });
   // Names of one object are distinct, so the order is total.
-  cantFail(forEachMember(
+  cantFail(qxlower::detail::forEachObjectMember(
       Object, [&](const json::Object::value_type &Member) -> Error {
         memberStack.emplace_back(Member.first, Member.second);
         return Error::success();
