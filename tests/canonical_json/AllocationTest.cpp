@@ -1,7 +1,8 @@
 //===- tests/canonical_json/AllocationTest.cpp - Heap use of the emitter --===//
 //
 // Counts the heap allocations that canonicalizeJson makes, through replaced
-// global operator new, so this file is a test program of its own.
+// global operator new and, where the C library allows, replaced malloc, so
+// this file is a test program of its own.
 //
 //===----------------------------------------------------------------------===//
 
@@ -13,6 +14,7 @@
 
 #include "gtest/gtest.h"
 
+#include <cstdlib>
 #include <limits>
 
 using namespace llvm;
@@ -47,6 +49,36 @@ void destroyNested(json::Value &Tree) {
       break;
     json::Value Inner = std::move((*Array)[0]);
     Tree = std::move(Inner);
+  }
+}
+
+/// Where an allocation counted by the counter's self-test goes, so that the
+/// compiler cannot drop an allocation and its release.
+void *volatile Escape;
+
+TEST(AllocationTest, CounterCountsEveryAllocator) {
+  struct {
+    const char *name;
+    bool isMalloc;
+    void *(*allocate)();
+    void (*release)(void *);
+  } Cases[] = {
+      {"operator new", false, [] { return static_cast<void *>(new char[24]); },
+       [](void *Memory) { delete[] static_cast<char *>(Memory); }},
+      {"malloc", true, [] { return std::malloc(24); }, std::free},
+      {"calloc", true, [] { return std::calloc(3, 8); }, std::free},
+      {"realloc", true, [] { return std::realloc(nullptr, 24); }, std::free},
+  };
+  for (const auto &Case : Cases) {
+    if (Case.isMalloc && !AllocationCounter::countsMalloc)
+      continue;
+    AllocationCounter::allocations = AllocationCounter::bytes = 0;
+    AllocationCounter::counting = true;
+    Escape = Case.allocate();
+    AllocationCounter::counting = false;
+    Case.release(Escape);
+    EXPECT_EQ(AllocationCounter::allocations, 1u) << Case.name;
+    EXPECT_EQ(AllocationCounter::bytes, 24u) << Case.name;
   }
 }
 

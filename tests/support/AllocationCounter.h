@@ -1,9 +1,17 @@
 //===- tests/support/AllocationCounter.h - Counting heap use ----*- C++ -*-===//
 //
 /// \file
-/// Replaces the global operator new and delete with versions that count the
-/// allocations made while counting is on. The replacements are definitions:
+/// Counts the heap allocations made while counting is on: every call of
+/// malloc, calloc, realloc, memalign and aligned_alloc where the C library
+/// lets a program replace them (glibc, without AddressSanitizer), and every
+/// global operator new everywhere. The replacements are definitions:
 /// include this header in exactly one file of a program.
+///
+/// glibc lets a program define malloc and its kin and keeps its own under
+/// the names __libc_malloc etc., which the replacements call. Elsewhere
+/// (mingw-w64's msvcrt, whose malloc a program cannot replace, and under
+/// AddressSanitizer, whose runtime defines malloc itself) only operator new
+/// is counted: code that calls malloc directly goes uncounted there.
 //
 //===----------------------------------------------------------------------===//
 
@@ -15,25 +23,73 @@
 #include <cstdlib>
 #include <new>
 
+#ifndef __has_feature
+#define __has_feature(Feature) 0
+#endif
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) &&                    \
+    !__has_feature(address_sanitizer)
+#define QX_COUNTS_MALLOC 1
+#else
+#define QX_COUNTS_MALLOC 0
+#endif
+
 namespace qxlower {
 namespace testsupport {
 
-/// Heap allocations through operator new while \c counting is set.
+/// Heap allocations while \c counting is set.
 struct AllocationCounter {
   static inline bool counting = false;
   static inline uint64_t allocations = 0;
   static inline uint64_t bytes = 0;
+  /// Whether calls of malloc and its kin are counted, not only operator new.
+  static constexpr bool countsMalloc = QX_COUNTS_MALLOC;
+
+  static void count(std::size_t Size) {
+    if (counting) {
+      ++allocations;
+      bytes += Size;
+    }
+  }
 };
 
 } // namespace testsupport
 } // namespace qxlower
 
+#if QX_COUNTS_MALLOC
+extern "C" {
+void *__libc_malloc(std::size_t Size);
+void *__libc_calloc(std::size_t Count, std::size_t Size);
+void *__libc_realloc(void *Memory, std::size_t Size);
+void *__libc_memalign(std::size_t Alignment, std::size_t Size);
+
+void *malloc(std::size_t Size) {
+  qxlower::testsupport::AllocationCounter::count(Size);
+  return __libc_malloc(Size);
+}
+void *calloc(std::size_t Count, std::size_t Size) {
+  qxlower::testsupport::AllocationCounter::count(Count * Size);
+  return __libc_calloc(Count, Size);
+}
+void *realloc(void *Memory, std::size_t Size) {
+  qxlower::testsupport::AllocationCounter::count(Size);
+  return __libc_realloc(Memory, Size);
+}
+void *memalign(std::size_t Alignment, std::size_t Size) {
+  qxlower::testsupport::AllocationCounter::count(Size);
+  return __libc_memalign(Alignment, Size);
+}
+void *aligned_alloc(std::size_t Alignment, std::size_t Size) {
+  qxlower::testsupport::AllocationCounter::count(Size);
+  return __libc_memalign(Alignment, Size);
+}
+}
+#endif
+
 void *operator new(std::size_t Size) {
-  using qxlower::testsupport::AllocationCounter;
-  if (AllocationCounter::counting) {
-    ++AllocationCounter::allocations;
-    AllocationCounter::bytes += Size;
-  }
+  // Where malloc is counted, the malloc below counts this allocation.
+  if (!QX_COUNTS_MALLOC)
+    qxlower::testsupport::AllocationCounter::count(Size);
   if (void *Memory = std::malloc(Size ? Size : 1))
     return Memory;
   throw std::bad_alloc();
