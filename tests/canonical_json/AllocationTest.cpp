@@ -100,6 +100,42 @@ TEST(AllocationTest, OutputIsTheOnlyAllocation) {
   EXPECT_EQ(Use.bytes, Use.result.size() + 1); // the text and its NUL
 }
 
+/// An array of \p Count numbers, doubles and integers in turn.
+json::Array numbers(int Count) {
+  json::Array Numbers;
+  for (int I = 0; I < Count; ++I)
+    Numbers.push_back(I % 2 ? json::Value(I / 7.0) : json::Value(I));
+  return Numbers;
+}
+
+TEST(AllocationTest, ScratchIsAFewBlocksACall) {
+  // Long arrays of scalars keep their numbers' decimals, 16 bytes each, in
+  // blocks that double, and a list of those arrays that grows fourfold: a
+  // few blocks a call, never one an array. (The 1,000 arrays also grow the
+  // measuring pass's work stack four times.)
+  json::Array ManyArrays;
+  for (int I = 0; I < 1000; ++I)
+    ManyArrays.push_back(numbers(64));
+  struct {
+    const char *name;
+    json::Value tree;
+    uint64_t numbers;
+    uint64_t maxAllocations;
+  } Cases[] = {
+      {"one array of 100,000", numbers(100000), 100000, 2},
+      {"1,000 arrays of 64", std::move(ManyArrays), 64000, 16},
+      {"an array of 31", numbers(31), 0, 1},
+  };
+  for (const auto &Case : Cases) {
+    HeapUse Use = measureCall(Case.tree, unlimitedLimits());
+    uint64_t Scratch = Use.bytes - (Use.result.size() + 1);
+    EXPECT_LE(Use.allocations, Case.maxAllocations) << Case.name;
+    // The decimals, at most twice over with the last block's slack, and the
+    // list of arrays.
+    EXPECT_LE(Scratch, 2 * 16 * Case.numbers + 256 * 1024) << Case.name;
+  }
+}
+
 TEST(AllocationTest, HostileTreesAreRefusedWithoutLargeAllocations) {
   CanonicalJsonLimits Limits = catalogSizedLimits();
   const uint64_t Small = 4096; // about the error message alone

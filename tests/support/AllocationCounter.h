@@ -57,29 +57,30 @@ struct AllocationCounter {
 } // namespace qxlower
 
 #if QX_COUNTS_MALLOC
+// noexcept, as glibc declares them for C++.
 extern "C" {
 void *__libc_malloc(std::size_t Size);
 void *__libc_calloc(std::size_t Count, std::size_t Size);
 void *__libc_realloc(void *Memory, std::size_t Size);
 void *__libc_memalign(std::size_t Alignment, std::size_t Size);
 
-void *malloc(std::size_t Size) {
+void *malloc(std::size_t Size) noexcept {
   qxlower::testsupport::AllocationCounter::count(Size);
   return __libc_malloc(Size);
 }
-void *calloc(std::size_t Count, std::size_t Size) {
+void *calloc(std::size_t Count, std::size_t Size) noexcept {
   qxlower::testsupport::AllocationCounter::count(Count * Size);
   return __libc_calloc(Count, Size);
 }
-void *realloc(void *Memory, std::size_t Size) {
+void *realloc(void *Memory, std::size_t Size) noexcept {
   qxlower::testsupport::AllocationCounter::count(Size);
   return __libc_realloc(Memory, Size);
 }
-void *memalign(std::size_t Alignment, std::size_t Size) {
+void *memalign(std::size_t Alignment, std::size_t Size) noexcept {
   qxlower::testsupport::AllocationCounter::count(Size);
   return __libc_memalign(Alignment, Size);
 }
-void *aligned_alloc(std::size_t Alignment, std::size_t Size) {
+void *aligned_alloc(std::size_t Alignment, std::size_t Size) noexcept {
   qxlower::testsupport::AllocationCounter::count(Size);
   return __libc_memalign(Alignment, Size);
 }
