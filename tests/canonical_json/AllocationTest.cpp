@@ -63,8 +63,9 @@ TEST(AllocationTest, CounterCountsEveryAllocator) {
     void *(*allocate)();
     void (*release)(void *);
   } Cases[] = {
-      {"operator new", false, [] { return static_cast<void *>(new char[24]); },
-       [](void *Memory) { delete[] static_cast<char *>(Memory); }},
+      // Scalar operator new: the one replaced (AddressSanitizer owns new[]).
+      {"operator new", false, [] { return ::operator new(24); },
+       [](void *Memory) { ::operator delete(Memory); }},
       {"malloc", true, [] { return std::malloc(24); }, std::free},
       {"calloc", true, [] { return std::calloc(3, 8); }, std::free},
       {"realloc", true, [] { return std::realloc(nullptr, 24); }, std::free},
