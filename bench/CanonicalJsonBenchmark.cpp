@@ -28,9 +28,10 @@
 
 #include <cstring>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
+// glibc's heap is left as a user's program has it: trimmed when a free
+// leaves more than 128 KB at its top, and large blocks mapped on their own,
+// so each contestant pays the page faults its own allocations cost.
+
 
 using namespace llvm;
 using namespace qxlower;
@@ -222,14 +223,6 @@ int main(int Argc, char **Argv) {
     return 0;
   }
 
-#ifdef __GLIBC__
-  // glibc returns the top of its heap to the system when a free leaves more
-  // than 128 KB there, and takes it back with page faults on the next
-  // allocation: whether a contestant pays for that depends on the heap the
-  // one before it left. Neither is charged: the heap is kept.
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  mallopt(M_MMAP_THRESHOLD, 1 << 30);
-#endif
   constexpr const char OnceOption[] = "--once=";
   if (Argc == 2 && std::strncmp(Argv[1], OnceOption, sizeof(OnceOption) - 1) == 0)
     return runOnce(Argv[1] + sizeof(OnceOption) - 1);

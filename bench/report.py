@@ -1,17 +1,36 @@
-"""Prints the ratios of the emitter's benchmark run (Google Benchmark JSON).
+"""Prints the ratios of the emitter's benchmark runs (Google Benchmark JSON).
 
-Usage: report.py BENCHMARK_JSON NPM_MILLISECONDS INSTRUCTIONS_TXT
+Usage: report.py NPM_MILLISECONDS INSTRUCTIONS_TXT BENCHMARK_JSON...
+
+Times are the least over all runs; a peer's ratio is also given as its range
+over the runs (each run's least times), least to largest.
 """
 import json
 import sys
 
-runs = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
-npm_ms = float(sys.argv[2])
-instructions = dict(line.split() for line in open(sys.argv[3]) if line.strip())
+npm_ms = float(sys.argv[1])
+instructions = dict(line.split() for line in open(sys.argv[2]) if line.strip())
+each_run = [{b["name"]: b for b in json.load(open(f))["benchmarks"]} for f in sys.argv[3:]]
+
+
+def run_ns(run, name):
+    return run[name]["real_time"] * {"ns": 1, "us": 1e3, "ms": 1e6}[run[name]["time_unit"]]
+
+
+runs = {}
+for run in each_run:
+    for name in run:
+        if name not in runs or run_ns(run, name) < run_ns(runs, name):
+            runs[name] = run[name]
 
 
 def ns(name):
-    return runs[name]["real_time"] * {"ns": 1, "us": 1e3, "ms": 1e6}[runs[name]["time_unit"]]
+    return run_ns(runs, name)
+
+
+def ratio_range(peer, tree):
+    ratios = [run_ns(r, f"{peer}/{tree}") / run_ns(r, f"canonicalizeJson/{tree}") for r in each_run]
+    return f"{min(ratios):.2f}-{max(ratios):.2f}"
 
 
 ORDER = ["catalog", "mixed-1KB", "mixed-16KB", "mixed-256KB", "mixed-1MB",
@@ -41,7 +60,8 @@ print(f"from text, mixed-1MB: canonicalizeJsonText {strict / 1e6:.3f} ms, llvm::
       f" canonicalizeJson {llvm / 1e6:.3f} ms, ratio {strict / llvm:.2f} (target < 1.0)")
 
 print()
-print("peers: time of each writer / canonicalizeJson's (below 1.00: the peer is faster),"
+print(f"peers: time of each writer / canonicalizeJson's (below 1.00: the peer is faster),"
+      f" least times over {len(each_run)} runs, then the range over the runs;"
       " MB/s of canonicalizeJson's output, instructions of one call (callgrind)")
 PEERS = ["llvmWriter", "nlohmann", "rapidjson"]
 print(f"{'document':22} {'ours ms':>8} {'MB/s':>6} " +
@@ -50,7 +70,7 @@ for tree in ["mixed-1MB", "numbers-100k", "doubles-100k", "random-names-4096",
              "utf8-strings-64x16KB"]:
     ours = ns(f"canonicalizeJson/{tree}")
     run = runs[f"canonicalizeJson/{tree}"]
-    ratios = " ".join(f"{ns(f'{p}/{tree}') / ours:10.2f}" for p in PEERS)
+    ratios = " ".join(f"{ns(f'{p}/{tree}') / ours:5.2f} ({ratio_range(p, tree)})" for p in PEERS)
     counts = " / ".join(f"{int(instructions[f'{w}/{tree}']):,}"
                         for w in ["canonicalizeJson"] + PEERS)
     print(f"{tree:22} {ours / 1e6:8.3f} {run['bytes_per_second'] / 1e6:6.1f} {ratios}   {counts}")

@@ -5,6 +5,7 @@
 #include "canonical_json/BindingError.h"
 #include "canonical_json/CanonicalNumber.h"
 #include "canonical_json/CanonicalString.h"
+#include "canonical_json/ObjectMembers.h"
 
 #include "llvm/ADT/STLExtras.h"
 #include "llvm/ADT/ScopeExit.h"
@@ -17,32 +18,64 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 using namespace llvm;
 using namespace qxlower;
-
-/// Calls \p Visit on each member of \p Object in its iteration order and
-/// stops at the first error. Iteration ends at the last member instead of
-/// walking the hash table's empty buckets after it: a small object's table
-/// has at least 64 buckets, and each empty one costs a key comparison.
-template <typename Visitor>
-static Error forEachMember(const json::Object &Object, Visitor Visit) {
-  size_t Left = Object.size();
-  if (Left == 0)
-    return Error::success();
-  for (auto Member = Object.begin();; ++Member) {
-    if (Error Err = Visit(*Member))
-      return Err;
-    if (--Left == 0)
-      return Error::success();
-  }
-}
 
 namespace {
 
 /// Per-thread fault injection: fail every call after a successful
 /// measurement. Nothing in the library sets it.
 thread_local bool injectCanonicalEmissionFailure = false;
+
+/// An array of scalars whose numbers the measuring pass has converted, for
+/// the emitting pass to write from their decimals.
+struct RecordedArray {
+  const json::Array *array;
+  /// The end of the decimals of its numbers, which are stored last element
+  /// first: the emitting pass takes them from here downwards.
+  const qxlower::detail::NumberDecimal *decimalsEnd;
+
+  bool operator<(const RecordedArray &Other) const {
+    return std::less<const json::Array *>()(array, Other.array);
+  }
+};
+
+/// Arrays of scalars of at least this many elements have their numbers'
+/// decimals kept: the emitting pass then converts none of them again, and
+/// looks each such array up once.
+constexpr size_t MinRecordedElements = 32;
+
+/// The decimals the measuring pass keeps for the emitting pass: blocks that
+/// never move, each at least twice the one before, so a call allocates a few
+/// of them however many arrays it records.
+class DecimalStore {
+public:
+  /// Room for \p Count decimals, in one piece.
+  qxlower::detail::NumberDecimal *take(size_t Count) {
+    if (Count > size_t(blockEnd - cursor)) {
+      lastBlockSize = std::max({Count, 2 * lastBlockSize, size_t(4096)});
+      blocks.push_back(
+          std::make_unique<qxlower::detail::NumberDecimal[]>(lastBlockSize));
+      cursor = blocks.back().get();
+      blockEnd = cursor + lastBlockSize;
+    }
+    qxlower::detail::NumberDecimal *Taken = cursor;
+    cursor += Count;
+    return Taken;
+  }
+
+  /// Gives back what the last take took beyond \p Used.
+  void giveBack(qxlower::detail::NumberDecimal *Used) { cursor = Used; }
+
+private:
+  SmallVector<std::unique_ptr<qxlower::detail::NumberDecimal[]>, 4> blocks;
+  qxlower::detail::NumberDecimal *cursor = nullptr;
+  qxlower::detail::NumberDecimal *blockEnd = nullptr;
+  size_t lastBlockSize = 0;
+};
 
 /// One value waiting on the measuring pass's work stack.
 struct MeasureWorkItem {
@@ -67,6 +100,13 @@ public:
   /// The length of the canonical text, once run has succeeded.
   uint64_t measuredBytes() const { return outputBytes; }
 
+  /// The arrays whose numbers' decimals were kept, ordered by address, once
+  /// run has succeeded.
+  ArrayRef<RecordedArray> recordedArrays() {
+    llvm::sort(recorded);
+    return recorded;
+  }
+
 private:
   Error chargeOutputBytes(uint64_t Count);
   /// Visits one value of depth \p Depth: the depth and structural work
@@ -75,6 +115,9 @@ private:
   /// The step of one value of depth \p Depth, by its kind.
   Error measureValue(const json::Value &Value, uint64_t Depth);
   Error measureNumber(const json::Value &Number);
+  /// measureNumber, keeping the decimal in \p Decimal.
+  Error measureRecordedNumber(const json::Value &Number,
+                              qxlower::detail::NumberDecimal &Decimal);
   Error measureArray(const json::Array &Array, uint64_t Depth);
   Error measureObject(const json::Object &Object, uint64_t Depth);
   /// The string limits, then measureString: the steps for a string value
@@ -87,9 +130,25 @@ private:
   uint64_t visitedValues = 0;
   uint64_t totalStringBytes = 0;
   uint64_t outputBytes = 0;
+  DecimalStore decimals;
+  SmallVector<RecordedArray, 4> recorded;
 };
 
 } // namespace
+
+/// Reads \p Number into \p Binary64 and returns true where it has a
+/// canonical text: a finite binary64 value that is not negative zero
+/// (integers are read as their nearest binary64 value, ties to even).
+static bool readCanonicalBinary64(const json::Value &Number, double &Binary64) {
+  auto Read = Number.getAsNumber();
+  if (!Read)
+    return false;
+  constexpr uint64_t SignBit = uint64_t(1) << 63;
+  constexpr uint64_t LargestFinite = 0x7FEFFFFFFFFFFFFF;
+  uint64_t Bits = bit_cast<uint64_t>(*Read);
+  Binary64 = *Read;
+  return (Bits & ~SignBit) <= LargestFinite && Bits != SignBit;
+}
 
 Error CanonicalJsonMeasurer::run() {
   while (!workStack.empty()) {
@@ -134,18 +193,19 @@ Error CanonicalJsonMeasurer::chargeOutputBytes(uint64_t Count) {
 }
 
 Error CanonicalJsonMeasurer::measureNumber(const json::Value &Number) {
-  // Integers are read as their nearest binary64 value, ties to even.
-  auto Binary64 = Number.getAsNumber();
-  if (!Binary64)
+  double Binary64;
+  if (!readCanonicalBinary64(Number, Binary64))
     return makeBindingError("constructed number is not canonical I-JSON");
-  constexpr uint64_t SignBit = uint64_t(1) << 63;
-  constexpr uint64_t LargestFinite = 0x7FEFFFFFFFFFFFFF;
-  uint64_t Bits = bit_cast<uint64_t>(*Binary64);
-  if ((Bits & ~SignBit) > LargestFinite || Bits == SignBit)
-    return makeBindingError("constructed number is not canonical I-JSON");
+  return chargeOutputBytes(qxlower::detail::canonicalNumberLengthOf(Binary64));
+}
 
-  // Finite and not negative zero, as checked above.
-  return chargeOutputBytes(qxlower::detail::canonicalNumberLengthOf(*Binary64));
+Error CanonicalJsonMeasurer::measureRecordedNumber(
+    const json::Value &Number, qxlower::detail::NumberDecimal &Decimal) {
+  double Binary64;
+  if (!readCanonicalBinary64(Number, Binary64))
+    return makeBindingError("constructed number is not canonical I-JSON");
+  Decimal = qxlower::detail::toNumberDecimal(Binary64);
+  return chargeOutputBytes(qxlower::detail::numberDecimalLength(Decimal));
 }
 
 Error CanonicalJsonMeasurer::measureArray(const json::Array &Array,
@@ -167,14 +227,32 @@ Error CanonicalJsonMeasurer::measureArray(const json::Array &Array,
   // would fail the depth limit.
   if (Begin != End && Depth + 1 > limits.maxDepth)
     return makeBindingError("maximum depth exceeded");
+  // A long array's numbers keep their decimals if it holds scalars only.
+  qxlower::detail::NumberDecimal *Decimals =
+      Count >= MinRecordedElements ? decimals.take(Count) : nullptr;
+  qxlower::detail::NumberDecimal *NextDecimal = Decimals;
   for (; End != Begin; --End) {
     const json::Value &Last = End[-1];
     if (Last.kind() == json::Value::Array || Last.kind() == json::Value::Object)
       break;
     if (++visitedValues > limits.maxStructuralWork)
       return makeBindingError("structural work limit exceeded");
+    if (Decimals && Last.kind() == json::Value::Number) {
+      if (Error Err = measureRecordedNumber(Last, *NextDecimal++))
+        return Err;
+      continue;
+    }
     if (Error Err = measureValue(Last, Depth + 1))
       return Err;
+  }
+  if (Decimals && End == Begin) {
+    // The list grows fourfold, so that it too is a few blocks a call.
+    if (recorded.size() == recorded.capacity())
+      recorded.reserve(4 * recorded.size());
+    recorded.push_back({&Array, NextDecimal});
+    decimals.giveBack(NextDecimal);
+  } else if (Decimals) {
+    decimals.giveBack(Decimals);
   }
   for (auto Element = Begin; Element != End; ++Element)
     workStack.push_back({&*Element, Depth + 1});
@@ -195,7 +273,7 @@ Error CanonicalJsonMeasurer::measureObject(const json::Object &Object,
       return Err;
   }
   // All names are measured now, before any member value is visited.
-  return forEachMember(
+  return qxlower::detail::forEachObjectMember(
       Object, [&](const json::Object::value_type &Member) -> Error {
         if (Error Err = measureStringWithinLimits(Member.first))
           return Err;
@@ -312,7 +390,10 @@ private:
 /// so nested objects allocate nothing once the stack has grown.
 class CanonicalJsonWriter {
 public:
-  explicit CanonicalJsonWriter(ExactOutput &Out) : out(Out) {}
+  /// Writes to \p Out; the numbers of \p Recorded, ordered by address, are
+  /// written from their decimals.
+  CanonicalJsonWriter(ExactOutput &Out, ArrayRef<RecordedArray> Recorded)
+      : out(Out), recorded(Recorded) {}
 
   /// Writes \p Value and, recursively, its children.
   Error emitCanonicalJson(const json::Value &Value);
@@ -320,9 +401,14 @@ public:
 private:
   Error emitNumber(const json::Value &Number);
   Error emitArray(const json::Array &Array);
+  /// Writes a recorded array of scalars: its numbers from the decimals that
+  /// end at \p DecimalsEnd.
+  void emitRecordedArray(const json::Array &Array,
+                         const qxlower::detail::NumberDecimal *DecimalsEnd);
   Error emitObject(const json::Object &Object);
 
   ExactOutput &out;
+  ArrayRef<RecordedArray> recorded;
   SmallVector<CanonicalMember, 64> memberStack;
 };
 
@@ -367,6 +453,14 @@ Error CanonicalJsonWriter::emitNumber(const json::Value &Number) {
 }
 
 Error CanonicalJsonWriter::emitArray(const json::Array &Array) {
+  if (Array.size() >= MinRecordedElements && !recorded.empty()) {
+    const RecordedArray *Found =
+        llvm::lower_bound(recorded, RecordedArray{&Array, nullptr});
+    if (Found != recorded.end() && Found->array == &Array) {
+      emitRecordedArray(Array, Found->decimalsEnd);
+      return Error::success();
+    }
+  }
   out.put('[');
   bool First = true;
   for (const json::Value &Element : Array) {
@@ -380,12 +474,34 @@ Error CanonicalJsonWriter::emitArray(const json::Array &Array) {
   return Error::success();
 }
 
+void CanonicalJsonWriter::emitRecordedArray(
+    const json::Array &Array,
+    const qxlower::detail::NumberDecimal *DecimalsEnd) {
+  out.put('[');
+  bool First = true;
+  for (const json::Value &Element : Array) {
+    if (!First)
+      out.put(',');
+    First = false;
+    if (Element.kind() != json::Value::Number) {
+      // A scalar: nothing in it can fail.
+      cantFail(emitCanonicalJson(Element));
+      continue;
+    }
+    const qxlower::detail::NumberDecimal &Decimal = *--DecimalsEnd;
+    out.writeBounded<qxlower::detail::NumberScratchSize>([&](char *Text) {
+      return qxlower::detail::writeNumberDecimal(Decimal, Text);
+    });
+  }
+  out.put(']');
+}
+
 Error CanonicalJsonWriter::emitObject(const json::Object &Object) {
   // Records are addressed by index: nested objects may grow the stack.
   size_t Base = memberStack.size();
   auto PopMembers = make_scope_exit([&] { memberStack.truncate(Base); });
   // Names of one object are distinct, so the order is total.
-  cantFail(forEachMember(
+  cantFail(qxlower::detail::forEachObjectMember(
       Object, [&](const json::Object::value_type &Member) -> Error {
         memberStack.emplace_back(Member.first, Member.second);
         return Error::success();
@@ -416,7 +532,7 @@ qxlower::canonicalizeJson(const json::Value &Root,
 
   std::string Text;
   ExactOutput Out(Text, Measurer.measuredBytes());
-  CanonicalJsonWriter Writer(Out);
+  CanonicalJsonWriter Writer(Out, Measurer.recordedArrays());
   if (Error Err = Writer.emitCanonicalJson(Root))
     return Err;
   if (!Out.full())

@@ -238,6 +238,31 @@ Error qxlower::appendCanonicalNumber(double Value, SmallVectorImpl<char> &Out) {
   return Error::success();
 }
 
+qxlower::detail::NumberDecimal qxlower::detail::toNumberDecimal(double Value) {
+  if (Value == 0)
+    return {0, 0, 1, false};
+  ShortestDecimal Decimal = toShortestDecimal(Value);
+  return {Decimal.digits, int16_t(Decimal.exponent), uint8_t(Decimal.count),
+          Decimal.negative};
+}
+
+/// The ShortestDecimal of \p Decimal: zero is one digit 0, which every
+/// step of the layout writes as "0".
+static ShortestDecimal
+fromNumberDecimal(const qxlower::detail::NumberDecimal &Decimal) {
+  return {Decimal.digits, Decimal.exponent, Decimal.negative, Decimal.count};
+}
+
+uint64_t qxlower::detail::numberDecimalLength(
+    const qxlower::detail::NumberDecimal &Decimal) {
+  return textLength(fromNumberDecimal(Decimal));
+}
+
+char *qxlower::detail::writeNumberDecimal(
+    const qxlower::detail::NumberDecimal &Decimal, char *Out) {
+  return writeText(fromNumberDecimal(Decimal), Out);
+}
+
 uint64_t qxlower::detail::canonicalNumberLengthOf(double Value) {
   if (Value == 0)
     return 1;

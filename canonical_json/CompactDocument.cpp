@@ -138,7 +138,8 @@ std::string qxlower::writeCanonicalText(const CompactDocument &Document) {
   const std::vector<uint32_t> &Members = Document.memberOrder;
   std::string Text;
   TextOutput Out(Text, Document.canonicalLength);
-  SmallVector<WriteFrame, 32> Open;
+  // Reserved whole, to the deepest nesting: one allocation.
+  std::vector<WriteFrame> Open;
   Open.reserve(Document.depth);
 
   uint32_t Index = 0;

@@ -41,13 +41,17 @@ echo "page faults (time, minor): generator $ours_faults, cat $cat_faults"
 echo
 echo "== canonicalizeJson against LLVM's writer, nlohmann dump and RapidJSON"
 benchmark=$build/bench/qx-canonical-json-benchmark
-# The least time of nine repetitions, interleaved at random with the other
-# benchmarks: on a shared machine, interference only ever adds time.
-"$benchmark" --benchmark_min_time=0.2 --benchmark_repetitions=9 \
-  --benchmark_enable_random_interleaving=true \
-  --benchmark_format=console --benchmark_out="$work/benchmark.json" \
-  --benchmark_out_format=json > /dev/null
-python3 - "$work/benchmark.json" <<'PY'
+# Three runs, each the least time of nine repetitions interleaved at random
+# with the other benchmarks: on a shared machine, interference only ever adds
+# time. The report gives the least time over the runs, and each ratio's
+# range from one run to the next. The heap is glibc's as a user has it.
+runs=${QX_BENCH_RUNS:-3}
+for run in $(seq "$runs"); do
+  "$benchmark" --benchmark_min_time=0.2 --benchmark_repetitions=9 \
+    --benchmark_enable_random_interleaving=true \
+    --benchmark_format=console --benchmark_out="$work/benchmark-$run.json" \
+    --benchmark_out_format=json > /dev/null
+  python3 - "$work/benchmark-$run.json" <<'PY'
 import json, sys
 data = json.load(open(sys.argv[1]))
 fastest = {}
@@ -60,6 +64,7 @@ for run in data["benchmarks"]:
 data["benchmarks"] = list(fastest.values())
 json.dump(data, open(sys.argv[1], "w"))
 PY
+done
 # Instructions of one call of each writer on each document (callgrind).
 : > "$work/instructions.txt"
 for tree in mixed-1MB numbers-100k doubles-100k random-names-4096 utf8-strings-64x16KB; do
@@ -72,4 +77,4 @@ for tree in mixed-1MB numbers-100k doubles-100k random-names-4096 utf8-strings-6
 done
 "$benchmark" --write-mixed-tree="$work/mixed-1MB.json"
 npm_ms=$(node bench/canonicalize-npm.mjs "$work/mixed-1MB.json" 50)
-python3 bench/report.py "$work/benchmark.json" "$npm_ms" "$work/instructions.txt"
+python3 bench/report.py "$npm_ms" "$work/instructions.txt" "$work"/benchmark-*.json

@@ -1,8 +1,9 @@
 //===- tests/canonical_json/AllocationTest.cpp - Heap use of the emitter --===//
 //
-// Counts the heap allocations that canonicalizeJson makes, and the most
-// memory canonicalizeJsonText holds at once, through replaced global
-// operator new, so this file is a test program of its own.
+// Counts the heap allocations that canonicalizeJson makes, through replaced
+// global operator new and, where the C library allows, replaced malloc, and
+// the most memory canonicalizeJsonText holds at once, through operator new,
+// so this file is a test program of its own.
 //
 //===----------------------------------------------------------------------===//
 
@@ -14,6 +15,7 @@
 
 #include "gtest/gtest.h"
 
+#include <cstdlib>
 #include <limits>
 
 using namespace llvm;
@@ -51,6 +53,37 @@ void destroyNested(json::Value &Tree) {
   }
 }
 
+/// Where an allocation counted by the counter's self-test goes, so that the
+/// compiler cannot drop an allocation and its release.
+void *volatile Escape;
+
+TEST(AllocationTest, CounterCountsEveryAllocator) {
+  struct {
+    const char *name;
+    bool isMalloc;
+    void *(*allocate)();
+    void (*release)(void *);
+  } Cases[] = {
+      // Scalar operator new: the one replaced (AddressSanitizer owns new[]).
+      {"operator new", false, [] { return ::operator new(24); },
+       [](void *Memory) { ::operator delete(Memory); }},
+      {"malloc", true, [] { return std::malloc(24); }, std::free},
+      {"calloc", true, [] { return std::calloc(3, 8); }, std::free},
+      {"realloc", true, [] { return std::realloc(nullptr, 24); }, std::free},
+  };
+  for (const auto &Case : Cases) {
+    if (Case.isMalloc && !AllocationCounter::countsMalloc)
+      continue;
+    AllocationCounter::allocations = AllocationCounter::bytes = 0;
+    AllocationCounter::counting = true;
+    Escape = Case.allocate();
+    AllocationCounter::counting = false;
+    Case.release(Escape);
+    EXPECT_EQ(AllocationCounter::allocations, 1u) << Case.name;
+    EXPECT_EQ(AllocationCounter::bytes, 24u) << Case.name;
+  }
+}
+
 TEST(AllocationTest, OutputIsTheOnlyAllocation) {
   // Shaped like a catalog: 26 entries of twelve members, nested objects and
   // arrays, so the work stack stays within its inline entries.
@@ -67,6 +100,42 @@ TEST(AllocationTest, OutputIsTheOnlyAllocation) {
   HeapUse Use = measureCall(Document, unlimitedLimits());
   EXPECT_EQ(Use.allocations, 1u);
   EXPECT_EQ(Use.bytes, Use.result.size() + 1); // the text and its NUL
+}
+
+/// An array of \p Count numbers, doubles and integers in turn.
+json::Array numbers(int Count) {
+  json::Array Numbers;
+  for (int I = 0; I < Count; ++I)
+    Numbers.push_back(I % 2 ? json::Value(I / 7.0) : json::Value(I));
+  return Numbers;
+}
+
+TEST(AllocationTest, ScratchIsAFewBlocksACall) {
+  // Long arrays of scalars keep their numbers' decimals, 16 bytes each, in
+  // blocks that double, and a list of those arrays that grows fourfold: a
+  // few blocks a call, never one an array. (The 1,000 arrays also grow the
+  // measuring pass's work stack four times.)
+  json::Array ManyArrays;
+  for (int I = 0; I < 1000; ++I)
+    ManyArrays.push_back(numbers(64));
+  struct {
+    const char *name;
+    json::Value tree;
+    uint64_t numbers;
+    uint64_t maxAllocations;
+  } Cases[] = {
+      {"one array of 100,000", numbers(100000), 100000, 2},
+      {"1,000 arrays of 64", std::move(ManyArrays), 64000, 16},
+      {"an array of 31", numbers(31), 0, 1},
+  };
+  for (const auto &Case : Cases) {
+    HeapUse Use = measureCall(Case.tree, unlimitedLimits());
+    uint64_t Scratch = Use.bytes - (Use.result.size() + 1);
+    EXPECT_LE(Use.allocations, Case.maxAllocations) << Case.name;
+    // The decimals, at most twice over with the last block's slack, and the
+    // list of arrays.
+    EXPECT_LE(Scratch, 2 * 16 * Case.numbers + 256 * 1024) << Case.name;
+  }
 }
 
 TEST(AllocationTest, HostileTreesAreRefusedWithoutLargeAllocations) {
@@ -121,27 +190,34 @@ TEST(AllocationTest, TextCostsAtMost24BytesAValueAndName) {
   // The shapes that cost the most a byte of text: a node per byte or two,
   // the deepest nesting, and names that must be decoded.
   std::string EscapedNames = "{";
-  for (int I = 0; I < 100000; ++I)
+  uint64_t DecodedNames = 0;
+  for (int I = 0; I < 100000; ++I) {
+    DecodedNames += 1 + std::to_string(I).size();
     EscapedNames +=
         (I ? ",\"\\u0061" : "\"\\u0061") + std::to_string(I) + "\":0";
+  }
   EscapedNames += "}";
   struct {
     const char *Shape;
     std::string Text;
     /// Values and member names.
     uint64_t Items;
+    /// Bytes of escaped strings, decoded.
+    uint64_t Decoded;
   } Cases[] = {
       {"tiny objects", "[" + repeated("{\"a\":1}", ",", 131072) + "]",
-       1 + 3 * 131072},
-      {"ones", "[" + repeated("1", ",", 524288) + "]", 1 + 524288},
+       1 + 3 * 131072, 0},
+      {"ones", "[" + repeated("1", ",", 524288) + "]", 1 + 524288, 0},
       {"deep arrays", std::string(1000000, '[') + std::string(1000000, ']'),
-       1000000},
+       1000000, 0},
       {"deep objects",
        repeated("{\"a\":", "", 300000) + "0" + std::string(300000, '}'),
-       2 * 300000 + 1},
-      {"escaped names", EscapedNames, 1 + 2 * 100000},
+       2 * 300000 + 1, 0},
+      {"escaped names", EscapedNames, 1 + 2 * 100000, DecodedNames},
   };
-  // Blocks of nodes, the first one's growth, a decoded string's block.
+  // The text path allocates through operator new alone, whose peak the
+  // counter keeps. Beyond the bytes an item: blocks of nodes, the first
+  // one's growth, a decoded string's block.
   const uint64_t Fixed = 3 << 20;
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Shape);
@@ -151,7 +227,7 @@ TEST(AllocationTest, TextCostsAtMost24BytesAValueAndName) {
     AllocationCounter::counting = false;
     ASSERT_TRUE(bool(Text)) << toString(Text.takeError());
     uint64_t Working = AllocationCounter::peakBytes - (Text->size() + 1);
-    EXPECT_LE(Working, 24 * Case.Items + Fixed)
+    EXPECT_LE(Working, 24 * Case.Items + Case.Decoded + Fixed)
         << Working / double(Case.Items) << " bytes an item";
   }
 }

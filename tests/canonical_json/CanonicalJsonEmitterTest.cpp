@@ -232,3 +232,65 @@ TEST(CanonicalJsonEmitterTest, RefusesHostileTreesCheaply) {
 }
 
 } // namespace
+
+TEST(CanonicalJsonEmitterTest, LongArraysWriteWhatTheirElementsWrite) {
+  // Long arrays of scalars are written from decimals their measuring kept;
+  // each must read as its elements written one by one.
+  auto Element = [](int I) -> json::Value {
+    switch (I % 6) {
+    case 0:
+      return I * 1e-9;
+    case 1:
+      return int64_t(1) << (I % 64);
+    case 2:
+      return "s" + std::to_string(I);
+    case 3:
+      return uint64_t(0) - uint64_t(I);
+    case 4:
+      return I % 4 == 0 ? json::Value(nullptr) : json::Value(true);
+    default:
+      return I * 1e21 / 7;
+    }
+  };
+  struct {
+    int length;
+    /// Where a container stands among the scalars, or -1.
+    int containerAt;
+  } Cases[] = {{31, -1}, {32, -1}, {33, -1}, {200, -1}, {64, 0}, {64, 40}};
+  for (const auto &Case : Cases) {
+    json::Array Array;
+    std::string Expected = "[";
+    for (int I = 0; I < Case.length; ++I) {
+      json::Value Value = I == Case.containerAt
+                              ? json::Value(json::Array{Element(I), 0.5})
+                              : Element(I);
+      Expected += (I ? "," : "") + emit(Value);
+      Array.push_back(std::move(Value));
+    }
+    Expected += "]";
+    // Nested too, after a long array of the same numbers.
+    json::Array Twice;
+    Twice.push_back(json::Array(Array));
+    Twice.push_back(json::Array(Array));
+    EXPECT_EQ(emit(json::Value(std::move(Array))), Expected) << Case.length;
+    EXPECT_EQ(emit(json::Value(std::move(Twice))),
+              "[" + Expected + "," + Expected + "]")
+        << Case.length;
+  }
+}
+
+TEST(CanonicalJsonEmitterTest, LongArraysRefuseTheirLastFault) {
+  // Elements are measured last to first: the last fault is the one named,
+  // a number's among them.
+  CanonicalJsonLimits Limits = only(&CanonicalJsonLimits::maxStringBytes, 9);
+  json::Array Array;
+  for (int I = 0; I < 64; ++I)
+    Array.push_back(I);
+  Array[10] = std::numeric_limits<double>::quiet_NaN();
+  Array[50] = std::string(10, 'x');
+  EXPECT_EQ(emit(json::Value(json::Array(Array)), Limits),
+            bindingError("string byte limit exceeded"));
+  Array[60] = -0.0;
+  EXPECT_EQ(emit(json::Value(std::move(Array)), Limits),
+            bindingError("constructed number is not canonical I-JSON"));
+}

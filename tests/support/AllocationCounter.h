@@ -1,10 +1,20 @@
 //===- tests/support/AllocationCounter.h - Counting heap use ----*- C++ -*-===//
 //
 /// \file
-/// Replaces the global operator new and delete with versions that count the
-/// allocations made while counting is on, and the most bytes live at once.
-/// The replacements are definitions: include this header in exactly one
-/// file of a program.
+/// Counts the heap allocations made while counting is on: every call of
+/// malloc, calloc, realloc, memalign and aligned_alloc where the C library
+/// lets a program replace them (glibc, without AddressSanitizer), and every
+/// global operator new everywhere. The replacements are definitions:
+/// include this header in exactly one file of a program.
+///
+/// glibc lets a program define malloc and its kin and keeps its own under
+/// the names __libc_malloc etc., which the replacements call. Elsewhere
+/// (mingw-w64's msvcrt, whose malloc a program cannot replace, and under
+/// AddressSanitizer, whose runtime defines malloc itself) only operator new
+/// is counted: code that calls malloc directly goes uncounted there.
+///
+/// The most bytes live at once is kept for operator new alone: each of its
+/// blocks starts with its size, so that delete can take it off.
 //
 //===----------------------------------------------------------------------===//
 
@@ -16,18 +26,38 @@
 #include <cstdlib>
 #include <new>
 
+#ifndef __has_feature
+#define __has_feature(Feature) 0
+#endif
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) &&                    \
+    !__has_feature(address_sanitizer)
+#define QX_COUNTS_MALLOC 1
+#else
+#define QX_COUNTS_MALLOC 0
+#endif
+
 namespace qxlower {
 namespace testsupport {
 
-/// Heap allocations through operator new while \c counting is set.
+/// Heap allocations while \c counting is set.
 struct AllocationCounter {
   static inline bool counting = false;
   static inline uint64_t allocations = 0;
   static inline uint64_t bytes = 0;
-  /// Bytes allocated while counting and not freed yet, and the most of
-  /// them at any one time.
+  /// Bytes from operator new while counting and not freed yet, and the
+  /// most of them at any one time.
   static inline uint64_t liveBytes = 0;
   static inline uint64_t peakBytes = 0;
+  /// Whether calls of malloc and its kin are counted, not only operator new.
+  static constexpr bool countsMalloc = QX_COUNTS_MALLOC;
+
+  static void count(std::size_t Size) {
+    if (counting) {
+      ++allocations;
+      bytes += Size;
+    }
+  }
 
   /// Starts counting from nothing.
   static void start() {
@@ -36,8 +66,8 @@ struct AllocationCounter {
   }
 };
 
-/// Each block starts with its size and whether it was counted, so that
-/// delete can take it off the live bytes; 16 bytes keep the alignment.
+/// Each block of operator new starts with its size and whether it was
+/// counted; 16 bytes keep the alignment.
 struct AllocationHeader {
   uint64_t size;
   uint64_t counted;
@@ -47,20 +77,55 @@ static_assert(sizeof(AllocationHeader) == 16, "the header keeps alignment");
 } // namespace testsupport
 } // namespace qxlower
 
+#if QX_COUNTS_MALLOC
+// noexcept, as glibc declares them for C++.
+extern "C" {
+void *__libc_malloc(std::size_t Size);
+void *__libc_calloc(std::size_t Count, std::size_t Size);
+void *__libc_realloc(void *Memory, std::size_t Size);
+void *__libc_memalign(std::size_t Alignment, std::size_t Size);
+
+void *malloc(std::size_t Size) noexcept {
+  qxlower::testsupport::AllocationCounter::count(Size);
+  return __libc_malloc(Size);
+}
+void *calloc(std::size_t Count, std::size_t Size) noexcept {
+  qxlower::testsupport::AllocationCounter::count(Count * Size);
+  return __libc_calloc(Count, Size);
+}
+void *realloc(void *Memory, std::size_t Size) noexcept {
+  qxlower::testsupport::AllocationCounter::count(Size);
+  return __libc_realloc(Memory, Size);
+}
+void *memalign(std::size_t Alignment, std::size_t Size) noexcept {
+  qxlower::testsupport::AllocationCounter::count(Size);
+  return __libc_memalign(Alignment, Size);
+}
+void *aligned_alloc(std::size_t Alignment, std::size_t Size) noexcept {
+  qxlower::testsupport::AllocationCounter::count(Size);
+  return __libc_memalign(Alignment, Size);
+}
+}
+#endif
+
 void *operator new(std::size_t Size) {
   using namespace qxlower::testsupport;
   bool Counted = AllocationCounter::counting;
+  AllocationCounter::count(Size);
   if (Counted) {
-    ++AllocationCounter::allocations;
-    AllocationCounter::bytes += Size;
     AllocationCounter::liveBytes += Size;
     if (AllocationCounter::liveBytes > AllocationCounter::peakBytes)
       AllocationCounter::peakBytes = AllocationCounter::liveBytes;
   }
-  auto *Header = static_cast<AllocationHeader *>(
-      std::malloc(sizeof(AllocationHeader) + Size));
-  if (!Header)
+  // Counted once, here, with the size asked for.
+#if QX_COUNTS_MALLOC
+  void *Memory = __libc_malloc(sizeof(AllocationHeader) + Size);
+#else
+  void *Memory = std::malloc(sizeof(AllocationHeader) + Size);
+#endif
+  if (!Memory)
     throw std::bad_alloc();
+  auto *Header = static_cast<AllocationHeader *>(Memory);
   *Header = {Size, Counted};
   return Header + 1;
 }
