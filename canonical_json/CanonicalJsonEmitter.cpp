@@ -5,6 +5,7 @@
 #include "canonical_json/BindingError.h"
 #include "canonical_json/CanonicalNumber.h"
 #include "canonical_json/CanonicalString.h"
+#include "canonical_json/LimitCounter.h"
 #include "canonical_json/ObjectMembers.h"
 
 #include "llvm/ADT/STLExtras.h"
@@ -90,7 +91,7 @@ class CanonicalJsonMeasurer {
 public:
   CanonicalJsonMeasurer(const CanonicalJsonLimits &Limits,
                         const json::Value &Root)
-      : limits(Limits) {
+      : counts(Limits) {
     workStack.push_back({&Root, 1});
   }
 
@@ -98,7 +99,7 @@ public:
   Error run();
 
   /// The length of the canonical text, once run has succeeded.
-  uint64_t measuredBytes() const { return outputBytes; }
+  uint64_t measuredBytes() const { return counts.chargedOutput(); }
 
   /// The arrays whose numbers' decimals were kept, ordered by address, once
   /// run has succeeded.
@@ -125,16 +126,18 @@ private:
   Error measureStringWithinLimits(StringRef Text);
   Error measureString(StringRef Text);
 
-  const CanonicalJsonLimits &limits;
+  LimitCounter counts;
   SmallVector<MeasureWorkItem, 64> workStack;
-  uint64_t visitedValues = 0;
-  uint64_t totalStringBytes = 0;
-  uint64_t outputBytes = 0;
   DecimalStore decimals;
   SmallVector<RecordedArray, 4> recorded;
 };
 
 } // namespace
+
+/// The error of a refused limit.
+static Error limitError(LimitFault Fault) {
+  return makeBindingError(Fault.message());
+}
 
 /// Reads \p Number into \p Binary64 and returns true where it has a
 /// canonical text: a finite binary64 value that is not negative zero
@@ -160,10 +163,8 @@ Error CanonicalJsonMeasurer::run() {
 }
 
 Error CanonicalJsonMeasurer::visit(const json::Value &Value, uint64_t Depth) {
-  if (Depth > limits.maxDepth)
-    return makeBindingError("maximum depth exceeded");
-  if (++visitedValues > limits.maxStructuralWork)
-    return makeBindingError("structural work limit exceeded");
+  if (LimitFault Fault = counts.visitValue(Depth))
+    return limitError(Fault);
   return measureValue(Value, Depth);
 }
 
@@ -186,9 +187,8 @@ Error CanonicalJsonMeasurer::measureValue(const json::Value &Value,
 }
 
 Error CanonicalJsonMeasurer::chargeOutputBytes(uint64_t Count) {
-  if (Count > limits.maxOutputBytes - outputBytes)
-    return makeBindingError("canonical output byte limit exceeded");
-  outputBytes += Count;
+  if (LimitFault Fault = counts.chargeOutput(Count))
+    return limitError(Fault);
   return Error::success();
 }
 
@@ -211,8 +211,8 @@ Error CanonicalJsonMeasurer::measureRecordedNumber(
 Error CanonicalJsonMeasurer::measureArray(const json::Array &Array,
                                           uint64_t Depth) {
   uint64_t Count = Array.size();
-  if (Count > limits.maxArrayElements)
-    return makeBindingError("array element limit exceeded");
+  if (LimitFault Fault = counts.checkArrayElements(Count))
+    return limitError(Fault);
   if (Error Err = chargeOutputBytes(2))
     return Err;
   if (Count != 0)
@@ -225,8 +225,9 @@ Error CanonicalJsonMeasurer::measureArray(const json::Array &Array,
   auto Begin = Array.begin(), End = Array.end();
   // The elements share one depth: the first one visited, pushed or not,
   // would fail the depth limit.
-  if (Begin != End && Depth + 1 > limits.maxDepth)
-    return makeBindingError("maximum depth exceeded");
+  if (Begin != End)
+    if (LimitFault Fault = counts.checkDepth(Depth + 1))
+      return limitError(Fault);
   // A long array's numbers keep their decimals if it holds scalars only.
   qxlower::detail::NumberDecimal *Decimals =
       Count >= MinRecordedElements ? decimals.take(Count) : nullptr;
@@ -235,8 +236,8 @@ Error CanonicalJsonMeasurer::measureArray(const json::Array &Array,
     const json::Value &Last = End[-1];
     if (Last.kind() == json::Value::Array || Last.kind() == json::Value::Object)
       break;
-    if (++visitedValues > limits.maxStructuralWork)
-      return makeBindingError("structural work limit exceeded");
+    if (LimitFault Fault = counts.countValue())
+      return limitError(Fault);
     if (Decimals && Last.kind() == json::Value::Number) {
       if (Error Err = measureRecordedNumber(Last, *NextDecimal++))
         return Err;
@@ -262,8 +263,8 @@ Error CanonicalJsonMeasurer::measureArray(const json::Array &Array,
 Error CanonicalJsonMeasurer::measureObject(const json::Object &Object,
                                            uint64_t Depth) {
   uint64_t Count = Object.size();
-  if (Count > limits.maxObjectMembers)
-    return makeBindingError("object member limit exceeded");
+  if (LimitFault Fault = counts.checkObjectMembers(Count))
+    return limitError(Fault);
   if (Error Err = chargeOutputBytes(2))
     return Err;
   if (Count != 0) {
@@ -283,12 +284,8 @@ Error CanonicalJsonMeasurer::measureObject(const json::Object &Object,
 }
 
 Error CanonicalJsonMeasurer::measureStringWithinLimits(StringRef Text) {
-  uint64_t Length = Text.size();
-  if (Length > limits.maxStringBytes)
-    return makeBindingError("string byte limit exceeded");
-  if (Length > limits.maxTotalStringBytes - totalStringBytes)
-    return makeBindingError("total string byte limit exceeded");
-  totalStringBytes += Length;
+  if (LimitFault Fault = counts.countString(Text.size()))
+    return limitError(Fault);
   return measureString(Text);
 }
 
