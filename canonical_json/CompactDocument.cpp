@@ -79,7 +79,10 @@ public:
       overrun();
     // Most texts are short: copied in two fixed-size pieces that may
     // overlap, with no call.
-    if (Size >= 8 && Size <= 16) {
+    if (Size > 16 && Size <= 32) {
+      std::memcpy(cursor, Data, 16);
+      std::memcpy(cursor + Size - 16, Data + Size - 16, 16);
+    } else if (Size >= 8 && Size <= 16) {
       std::memcpy(cursor, Data, 8);
       std::memcpy(cursor + Size - 8, Data + Size - 8, 8);
     } else if (Size >= 4 && Size < 8) {

@@ -101,8 +101,10 @@ public:
   uint32_t memberOffset() const { return uint32_t(data >> 32); }
 
 private:
-  uint64_t head = 0;
-  uint64_t data = 0;
+  // Left uninitialized by the default constructor: blocks of nodes are
+  // allocated without being cleared.
+  uint64_t head;
+  uint64_t data;
 };
 
 static_assert(sizeof(CompactNode) == 16, "a node is 16 bytes");

@@ -446,6 +446,31 @@ static bool isDigit(const char *Byte, const char *End) {
   return Byte != End && *Byte >= '0' && *Byte <= '9';
 }
 
+/// The first byte at or after \p Byte that is not a decimal digit, or
+/// \p End. Tests eight bytes at a time.
+static const char *skipDigits(const char *Byte, const char *End) {
+  constexpr uint64_t HighNibbles = 0xF0F0F0F0F0F0F0F0;
+  constexpr uint64_t Zeros = 0x3030303030303030;
+  constexpr uint64_t Sixes = 0x0606060606060606;
+  for (; End - Byte >= 8; Byte += 8) {
+    uint64_t Word = support::endian::read64le(Byte);
+    // Nonzero in each byte that is not 0x30-0x39: a byte past a digit
+    // carries nothing into the next one when six is added.
+    uint64_t NotDigits = ((Word & HighNibbles) ^ Zeros) |
+                         (((Word + Sixes) & HighNibbles) ^ Zeros);
+    if (NotDigits) {
+      while (!(NotDigits & 0xFF)) {
+        NotDigits >>= 8;
+        ++Byte;
+      }
+      return Byte;
+    }
+  }
+  while (isDigit(Byte, End))
+    ++Byte;
+  return Byte;
+}
+
 /// Whether a number without exponent, its integer digits [\p Digits,
 /// \p IntegerEnd) and fraction digits [\p Fraction, \p FractionEnd), is its
 /// own canonical text, known without converting it: at most 15 significant
@@ -482,8 +507,7 @@ Error StrictJsonReader::readNumber() {
     if (isDigit(cursor, end))
       return fail("leading zero in number", cursor);
   } else {
-    while (isDigit(cursor, end))
-      ++cursor;
+    cursor = skipDigits(cursor, end);
   }
   const char *IntegerEnd = cursor;
   const char *Fraction = cursor;
@@ -492,8 +516,7 @@ Error StrictJsonReader::readNumber() {
     if (!isDigit(cursor, end))
       return fail("missing digits in number", cursor);
     Fraction = cursor;
-    while (isDigit(cursor, end))
-      ++cursor;
+    cursor = skipDigits(cursor, end);
   }
   const char *FractionEnd = cursor;
   // The exponent, saturated far beyond binary64's range.
