@@ -193,6 +193,23 @@ TEST(StrictJsonReaderTest, RefusesWithMessageAndPosition) {
         << Case.Text;
 }
 
+TEST(StrictJsonReaderTest, ErrorsCarryTheirPosition) {
+  Expected<std::string> Result =
+      canonicalizeJsonText("[1,\n 2,]", unlimitedLimits());
+  ASSERT_FALSE(bool(Result));
+  bool Seen = false;
+  handleAllErrors(Result.takeError(), [&](const StrictJsonError &Err) {
+    Seen = true;
+    EXPECT_EQ(Err.fault(), "trailing comma");
+    EXPECT_EQ(Err.offset(), 6u);
+    EXPECT_EQ(Err.line(), 2u);
+    EXPECT_EQ(Err.column(), 3u);
+    EXPECT_EQ(Err.convertToErrorCode(),
+              std::make_error_code(std::errc::invalid_argument));
+  });
+  EXPECT_TRUE(Seen);
+}
+
 TEST(StrictJsonReaderTest, ReportsARepeatedNameBeforeAnyLaterFault) {
   // A repeated name is the fault at the name, whatever comes after it in
   // the text: a later fault, the object's end, or the end of the text.
