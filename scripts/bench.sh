@@ -78,3 +78,7 @@ done
 "$benchmark" --write-mixed-tree="$work/mixed-1MB.json"
 npm_ms=$(node bench/canonicalize-npm.mjs "$work/mixed-1MB.json" 50)
 python3 bench/report.py "$npm_ms" "$work/instructions.txt" "$work"/benchmark-*.json
+
+echo
+echo "== canonicalizeJsonText and quillex-canonicalize: canonical text from text"
+bash "$(dirname "$0")/bench-text.sh" "$build"
