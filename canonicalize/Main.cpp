@@ -7,7 +7,11 @@
 
 #include "canonicalize/CanonicalizeCommand.h"
 
+#include "llvm/ADT/STLExtras.h"
+#include "llvm/ADT/StringRef.h"
 #include "llvm/Support/CommandLine.h"
+#include "llvm/Support/InitLLVM.h"
+#include "llvm/Support/WithColor.h"
 #include "llvm/Support/raw_ostream.h"
 
 using namespace llvm;
@@ -20,7 +24,7 @@ static cl::opt<std::string> InputPath(cl::Positional, cl::init("-"),
 static cl::opt<bool>
     Check("check",
           cl::desc("Compare the input with its canonical form: status 0 if "
-                   "identical, 1 if not"),
+                   "identical, 1 if not, 2 for trouble"),
           cl::cat(Category));
 
 // The limits default to those of the quillex opcode catalog.
@@ -54,18 +58,33 @@ static cl::opt<uint64_t>
 /// The writing pass and the tree's destruction recurse once per level.
 constexpr uint64_t DeepestNesting = 4096;
 
+/// Whether --check is among the arguments, for the status of a command line
+/// that cl::ParseCommandLineOptions refuses before it has set Check.
+static bool asksForCheck(int argc, char **argv) {
+  return llvm::any_of(llvm::make_range(argv + 1, argv + argc),
+                      [](const char *Argument) {
+                        StringRef Option = StringRef(Argument).split('=').first;
+                        return Option == "--check" || Option == "-check";
+                      });
+}
+
 int main(int argc, char **argv) {
+  InitLLVM X(argc, argv);
   cl::HideUnrelatedOptions(Category);
   cl::SetVersionPrinter(
       [](raw_ostream &OS) { OS << "quillex-canonicalize " QX_VERSION "\n"; });
-  cl::ParseCommandLineOptions(
-      argc, argv,
-      "Writes the canonical form (RFC 8785) of one JSON text (I-JSON, read "
-      "strictly)\n");
+  // A bad option is trouble, as for cmp: status 2 with --check.
+  int TroubleStatus = asksForCheck(argc, argv) ? 2 : 1;
+  if (!cl::ParseCommandLineOptions(
+          argc, argv,
+          "Writes the canonical form (RFC 8785) of one JSON text (I-JSON, "
+          "read strictly)\n",
+          &errs()))
+    return TroubleStatus;
   if (MaxDepth > DeepestNesting) {
-    errs() << "quillex-canonicalize: --max-depth may be at most "
-           << DeepestNesting << '\n';
-    return 1;
+    WithColor::error(errs(), "quillex-canonicalize")
+        << "--max-depth may be at most " << DeepestNesting << '\n';
+    return TroubleStatus;
   }
   return qxlower::runCanonicalizeCommand(
       {InputPath,
