@@ -8,9 +8,11 @@
 #include "canonicalize/CanonicalizeCommand.h"
 
 #include "llvm/ADT/STLExtras.h"
+#include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/StringRef.h"
 #include "llvm/Support/CommandLine.h"
 #include "llvm/Support/InitLLVM.h"
+#include "llvm/Support/Path.h"
 #include "llvm/Support/WithColor.h"
 #include "llvm/Support/raw_ostream.h"
 
@@ -68,6 +70,23 @@ static bool asksForCheck(int argc, char **argv) {
                       });
 }
 
+/// Writes what cl::ParseCommandLineOptions reported in \p Report, lines that
+/// start with "<program>: ", as the tool's own lines: the first an error,
+/// the others ("Did you mean ...") notes. (A bad value of an option, cl
+/// reports on standard error itself.)
+static void reportOptionErrors(StringRef Report, StringRef ProgramName) {
+  SmallVector<StringRef, 4> Lines;
+  Report.rtrim('\n').split(Lines, '\n', /*MaxSplit=*/-1, /*KeepEmpty=*/false);
+  for (size_t Index = 0; Index != Lines.size(); ++Index) {
+    StringRef Line = Lines[Index];
+    Line.consume_front(ProgramName);
+    Line.consume_front(": ");
+    (Index == 0 ? WithColor::error(errs(), "quillex-canonicalize")
+                : WithColor::note(errs(), "quillex-canonicalize"))
+        << Line << '\n';
+  }
+}
+
 int main(int argc, char **argv) {
   InitLLVM X(argc, argv);
   cl::HideUnrelatedOptions(Category);
@@ -75,12 +94,16 @@ int main(int argc, char **argv) {
       [](raw_ostream &OS) { OS << "quillex-canonicalize " QX_VERSION "\n"; });
   // A bad option is trouble, as for cmp: status 2 with --check.
   int TroubleStatus = asksForCheck(argc, argv) ? 2 : 1;
+  std::string Report;
+  raw_string_ostream ReportStream(Report);
   if (!cl::ParseCommandLineOptions(
           argc, argv,
           "Writes the canonical form (RFC 8785) of one JSON text (I-JSON, "
           "read strictly)\n",
-          &errs()))
+          &ReportStream)) {
+    reportOptionErrors(ReportStream.str(), sys::path::filename(argv[0]));
     return TroubleStatus;
+  }
   if (MaxDepth > DeepestNesting) {
     WithColor::error(errs(), "quillex-canonicalize")
         << "--max-depth may be at most " << DeepestNesting << '\n';
