@@ -11,6 +11,8 @@
 #               ABI-breaking checks of Error and Expected)
 #   --print-prefix  prints the prefix the flavor is cached at, and builds
 #               nothing
+# or: scripts/llvm-support.sh source-entry DEB822 ONE_LINE
+#   prints the deb-src entry it would add, read from those two files
 #
 # Both flavors keep LLVM's defaults otherwise, RTTI off among them. Each
 # prefix is cached under QX_LLVM_CACHE (/var/cache/quillex/llvm-support),
@@ -37,6 +39,39 @@ fail() {
   echo "llvm-support: $*" >&2
   exit 1
 }
+
+# Sets entry (a file of /etc/apt/sources.list.d), text (its deb-src entry
+# for bookworm's main) and uri from the archive this machine uses: a deb822
+# file $1 (debian.sources), or else the one-line file $2 (sources.list) of
+# a machine made by the installer.
+source_entry() {
+  deb822=$1
+  one_line=$2
+  uri=$(sed -n 's/^URIs: *//p' "$deb822" 2>/dev/null | head -n 1)
+  signed_by=$(sed -n 's/^Signed-By: *//p' "$deb822" 2>/dev/null | head -n 1)
+  if [ -n "$uri" ] && [ -n "$signed_by" ]; then
+    entry=/etc/apt/sources.list.d/quillex-llvm-source.sources
+    text=$(printf 'Types: deb-src\nURIs: %s\nSuites: bookworm\nComponents: main\nSigned-By: %s\n' \
+      "$uri" "$signed_by")
+    return
+  fi
+  # "deb [options] URI bookworm main ...": the entry for bookworm itself.
+  line=$(sed -n 's/^[[:space:]]*deb[[:space:]]\{1,\}//p' "$one_line" 2>/dev/null |
+    grep -E '[[:space:]]bookworm[[:space:]].*main' | head -n 1 || true)
+  [ -n "$line" ] || fail "no Debian archive for bookworm in $deb822" \
+    "(URIs and Signed-By) or in $one_line (a 'deb URI bookworm main' line)"
+  uri=$(printf '%s\n' "$line" | sed 's/^\[[^]]*\][[:space:]]*//' | cut -d ' ' -f 1)
+  entry=/etc/apt/sources.list.d/quillex-llvm-source.list
+  text="deb-src $(printf '%s\n' "$line" | sed 's/[[:space:]]bookworm[[:space:]].*/ bookworm main/')"
+}
+
+# source-entry DEB822 ONE_LINE: prints the entry that would be added, for
+# the tests.
+if [ "$flavor" = source-entry ]; then
+  source_entry "${2:?usage: llvm-support.sh source-entry DEB822 ONE_LINE}" "${3:?}"
+  printf '%s\n%s\n' "$entry" "$text"
+  exit 0
+fi
 
 # Root, or sudo for the few steps that need it.
 if [ "$(id -u)" -eq 0 ]; then
@@ -135,26 +170,7 @@ fi
 
 archive=$cache/source/${source_package}_$upstream.orig.tar.xz
 if [ ! -f "$archive" ]; then
-  # The archive this machine uses: a deb822 debian.sources, or the one-line
-  # sources.list of a machine made by the installer.
-  deb822=/etc/apt/sources.list.d/debian.sources
-  one_line=/etc/apt/sources.list
-  uri=$(sed -n 's/^URIs: *//p' "$deb822" 2>/dev/null | head -n 1)
-  signed_by=$(sed -n 's/^Signed-By: *//p' "$deb822" 2>/dev/null | head -n 1)
-  if [ -n "$uri" ] && [ -n "$signed_by" ]; then
-    entry=/etc/apt/sources.list.d/quillex-llvm-source.sources
-    text=$(printf 'Types: deb-src\nURIs: %s\nSuites: bookworm\nComponents: main\nSigned-By: %s\n' \
-      "$uri" "$signed_by")
-  else
-    # "deb [options] URI bookworm main ...": the entry for bookworm itself.
-    line=$(sed -n 's/^[[:space:]]*deb[[:space:]]\{1,\}//p' "$one_line" 2>/dev/null |
-      grep -E '[[:space:]]bookworm[[:space:]].*main' | head -n 1 || true)
-    [ -n "$line" ] || fail "no Debian archive for bookworm in $deb822" \
-      "(URIs and Signed-By) or in $one_line (a 'deb URI bookworm main' line)"
-    uri=$(printf '%s\n' "$line" | sed 's/^\[[^]]*\][[:space:]]*//' | cut -d ' ' -f 1)
-    entry=/etc/apt/sources.list.d/quillex-llvm-source.list
-    text="deb-src $(printf '%s\n' "$line" | sed 's/[[:space:]]bookworm[[:space:]].*/ bookworm main/')"
-  fi
+  source_entry /etc/apt/sources.list.d/debian.sources /etc/apt/sources.list
   say "fetching $source_package $source_version from $uri"
   trap 'run_as_root rm -f "$entry"' EXIT
   printf '%s\n' "$text" | run_as_root tee "$entry" >/dev/null
