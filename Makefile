@@ -20,15 +20,88 @@ BUILD_TYPE ?= Release
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-SANITIZER_BUILD_DIR ?= build-sanitizers
-FUZZ_BUILD_DIR ?= build-fuzz
+# The LLVM that scripts/llvm-support.sh builds Support of, from Debian's
+# source, for Windows and for the assertions flavour; its lit and FileCheck
+# (llvm-N-tools) run those flavours' tests, since such a build has no tools.
+SOURCE_LLVM_VERSION := $(or $(LLVM_VERSION),14)
+HOST_LLVM_TOOLS := /usr/lib/llvm-$(SOURCE_LLVM_VERSION)/bin
 FUZZ_SECONDS ?= 60
-BENCH_BUILD_DIR ?= build-bench
-WINDOWS_BUILD_DIR ?= build-windows
-ASSERTIONS_BUILD_DIR ?= build-llvm-assertions
-TSAN_BUILD_DIR ?= build-tsan
-# FileCheck, count and lit for LLVMs built here, which have no tools.
-HOST_LLVM_TOOLS := /usr/lib/llvm-14/bin
+CLANG := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+
+# Build flavours. Each NAME has a folder (NAME_DIR), Debian packages beyond
+# the common ones (NAME_PACKAGES), CMake flags (NAME_FLAGS), and optionally
+# a shell prefix run before CMake configures (NAME_SETUP), the targets to
+# build (NAME_TARGETS, default all) and a command that the build and the
+# tests run inside (NAME_WRAP). $(call flavour,NAME) below makes the rules
+# configure.NAME, build.NAME and ctest.NAME of each: a new flavour is one
+# entry here.
+default_DIR := $(BUILD_DIR)
+default_FLAGS = -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(LLVM_FLAGS)
+
+# The whole suite built with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+sanitizers_DIR ?= build-sanitizers
+sanitizers_PACKAGES := clang libclang-rt-dev
+sanitizers_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CLANG) \
+  -DQX_SANITIZERS=address,undefined $(LLVM_FLAGS)
+
+# The libFuzzer harnesses, under the same sanitizers.
+fuzz_DIR ?= build-fuzz
+fuzz_PACKAGES := clang libclang-rt-dev
+fuzz_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CLANG) \
+  -DQX_SANITIZERS=address,undefined -DQX_FUZZERS=ON $(LLVM_FLAGS)
+fuzz_TARGETS := --target StringFuzzer DocumentFuzzer ReaderFuzzer
+
+# The benchmarks, a release build without tests.
+bench_DIR ?= build-bench
+bench_PACKAGES := libbenchmark-dev hyperfine time valgrind \
+  nlohmann-json3-dev rapidjson-dev
+bench_FLAGS = -DCMAKE_BUILD_TYPE=Release -DQX_BENCHMARKS=ON \
+  -DQX_BUILD_TESTS=OFF $(LLVM_FLAGS)
+
+# Every program for x86_64 Windows, cross-compiled with mingw-w64 against
+# LLVM Support built from Debian's source (cached). Programs run during the
+# build and the tests under wine, inside one wine session.
+windows_DIR ?= build-windows
+windows_PACKAGES := g++-mingw-w64-x86-64-posix wine64 \
+  llvm-$(SOURCE_LLVM_VERSION)-tools libgtest-dev
+windows_SETUP = llvm=$$(QX_LLVM_VERSION=$(SOURCE_LLVM_VERSION) \
+  sh scripts/llvm-support.sh mingw) &&
+windows_FLAGS = -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/platforms/MinGW-w64.cmake \
+  -DLLVM_DIR=$$llvm/lib/cmake/llvm -DQX_LLVM_TOOLS_DIR=$(HOST_LLVM_TOOLS)
+windows_WRAP = sh scripts/wine-session.sh run $(windows_DIR)
+
+# Against LLVM Support built with assertions (and so the checks that every
+# Error and Expected is looked at), and without RTTI, LLVM's default.
+# NDEBUG stays undefined, so LLVM's headers assert too.
+assertions_DIR ?= build-llvm-assertions
+assertions_PACKAGES := llvm-$(SOURCE_LLVM_VERSION)-tools
+assertions_SETUP = llvm=$$(QX_LLVM_VERSION=$(SOURCE_LLVM_VERSION) \
+  sh scripts/llvm-support.sh assertions) &&
+assertions_FLAGS = -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DCMAKE_C_FLAGS_RELEASE=-O2 \
+  -DLLVM_DIR=$$llvm/lib/cmake/llvm -DQX_LLVM_TOOLS_DIR=$(HOST_LLVM_TOOLS)
+
+# The whole suite built with clang under ThreadSanitizer.
+tsan_DIR ?= build-tsan
+tsan_PACKAGES := clang libclang-rt-dev
+tsan_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CLANG) \
+  -DQX_SANITIZERS=thread $(LLVM_FLAGS)
+
+FLAVOURS := default sanitizers fuzz bench windows assertions tsan
+
+define flavour
+.PHONY: configure.$(1) build.$(1) ctest.$(1)
+configure.$(1): deps
+	@$$(if $$($(1)_PACKAGES),sh scripts/install-deps.sh $$($(1)_PACKAGES) >&2)
+	@$$($(1)_SETUP) cmake -S . -B $$($(1)_DIR) $$($(1)_FLAGS) $$(CMAKE_FLAGS) >&2
+build.$(1): configure.$(1)
+	@$$($(1)_WRAP) cmake --build $$($(1)_DIR) -j $$(JOBS) $$($(1)_TARGETS) >&2
+ctest.$(1): build.$(1) npm-deps
+	@$$($(1)_WRAP) ctest --test-dir $$($(1)_DIR) --output-on-failure -j $$(JOBS)
+endef
+$(foreach name,$(FLAVOURS),$(eval $(call flavour,$(name))))
 
 .PHONY: run test deps npm-deps build test-sanitizers fuzz package check-package bench \
   windows test-windows package-windows check-package-windows \
@@ -42,40 +115,21 @@ npm-deps: deps
 	@[ -d node_modules/canonicalize ] && [ -d node_modules/ajv ] || \
 	  npm install --no-package-lock --no-audit --no-fund >&2
 
-build: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
-	  $(LLVM_FLAGS) $(CMAKE_FLAGS) >&2
-	@cmake --build $(BUILD_DIR) -j $(JOBS) >&2
+build: build.default
 
-run: build
+run: build.default
 	@$(BUILD_DIR)/bin/quillex-opcode-catalog
 
-test: build npm-deps
-	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+test: ctest.default
 
-# The whole test suite built with clang under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
-test-sanitizers: npm-deps
-	@sh scripts/install-deps.sh clang libclang-rt-dev >&2
-	@cmake -S . -B $(SANITIZER_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DQX_SANITIZERS=address,undefined $(LLVM_FLAGS) $(CMAKE_FLAGS) >&2
-	@cmake --build $(SANITIZER_BUILD_DIR) -j $(JOBS) >&2
-	@ctest --test-dir $(SANITIZER_BUILD_DIR) --output-on-failure -j $(JOBS)
+test-sanitizers: ctest.sanitizers
 
 # Each libFuzzer harness for FUZZ_SECONDS seconds, from the seed corpus.
-fuzz: deps
-	@sh scripts/install-deps.sh clang libclang-rt-dev >&2
-	@cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DQX_SANITIZERS=address,undefined -DQX_FUZZERS=ON \
-	  $(LLVM_FLAGS) $(CMAKE_FLAGS) >&2
-	@cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) \
-	  --target StringFuzzer DocumentFuzzer ReaderFuzzer >&2
-	@sh scripts/run-fuzzers.sh $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS)
+fuzz: build.fuzz
+	@sh scripts/run-fuzzers.sh $(fuzz_DIR) $(FUZZ_SECONDS)
 
 # Debian packages of the generator and of the library, in BUILD_DIR/packages.
-package: build
+package: build.default
 	@cd $(BUILD_DIR) && cpack -G DEB -B packages >&2
 
 # Installs the generator's package with apt-get, runs it, removes it again.
@@ -84,64 +138,24 @@ check-package: package
 
 # The benchmarks: the generator against cat, the emitter against LLVM's
 # writer and npm canonicalize. Prints every ratio.
-bench: npm-deps
-	@sh scripts/install-deps.sh libbenchmark-dev hyperfine time valgrind \
-	  nlohmann-json3-dev rapidjson-dev >&2
-	@cmake -S . -B $(BENCH_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
-	  -DQX_BENCHMARKS=ON -DQX_BUILD_TESTS=OFF $(LLVM_FLAGS) $(CMAKE_FLAGS) >&2
-	@cmake --build $(BENCH_BUILD_DIR) -j $(JOBS) >&2
-	@bash scripts/bench.sh $(BENCH_BUILD_DIR)
+bench: build.bench npm-deps
+	@bash scripts/bench.sh $(bench_DIR)
 
-# Every program for x86_64 Windows, cross-compiled with mingw-w64 against
-# LLVM Support built from Debian's source (cached), into WINDOWS_BUILD_DIR.
-# Programs run during the build run under wine.
-windows: deps
-	@sh scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine64 \
-	  llvm-14-tools libgtest-dev >&2
-	@llvm=$$(sh scripts/llvm-support.sh mingw) && \
-	  cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/platforms/MinGW-w64.cmake \
-	  -DLLVM_DIR=$$llvm/lib/cmake/llvm -DQX_LLVM_TOOLS_DIR=$(HOST_LLVM_TOOLS) \
-	  $(CMAKE_FLAGS) >&2
-	@sh scripts/wine-session.sh start $(WINDOWS_BUILD_DIR)
-	@status=0; cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS) >&2 || status=$$?; \
-	  sh scripts/wine-session.sh stop $(WINDOWS_BUILD_DIR); exit $$status
+windows: build.windows
 
 # The whole suite built for Windows, run under wine.
-test-windows: windows npm-deps
-	@sh scripts/wine-session.sh start $(WINDOWS_BUILD_DIR)
-	@status=0; ctest --test-dir $(WINDOWS_BUILD_DIR) --output-on-failure \
-	  -j $(JOBS) || status=$$?; \
-	  sh scripts/wine-session.sh stop $(WINDOWS_BUILD_DIR); exit $$status
+test-windows: ctest.windows
 
-# A zip of the Windows programs, in WINDOWS_BUILD_DIR/packages, and one of
-# the library; each unpacks into one folder.
-package-windows: windows
-	@cd $(WINDOWS_BUILD_DIR) && cpack -G ZIP -B packages \
+# A zip of the Windows programs, in build-windows/packages, and one of the
+# library; each unpacks into one folder.
+package-windows: build.windows
+	@cd $(windows_DIR) && cpack -G ZIP -B packages \
 	  -D CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY=ON >&2
 
 # Unpacks the zip and runs the generator from it under wine.
 check-package-windows: package-windows
-	@sh scripts/check-package-windows.sh $(WINDOWS_BUILD_DIR)
+	@sh scripts/check-package-windows.sh $(windows_DIR)
 
-# The whole suite against LLVM Support built with assertions (and so the
-# checks that every Error and Expected is looked at), and without RTTI,
-# LLVM's default. NDEBUG stays undefined, so LLVM's headers assert too.
-test-llvm-assertions: deps npm-deps
-	@sh scripts/install-deps.sh llvm-14-tools >&2
-	@llvm=$$(sh scripts/llvm-support.sh assertions) && \
-	  cmake -S . -B $(ASSERTIONS_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DCMAKE_C_FLAGS_RELEASE=-O2 \
-	  -DLLVM_DIR=$$llvm/lib/cmake/llvm -DQX_LLVM_TOOLS_DIR=$(HOST_LLVM_TOOLS) \
-	  $(CMAKE_FLAGS) >&2
-	@cmake --build $(ASSERTIONS_BUILD_DIR) -j $(JOBS) >&2
-	@ctest --test-dir $(ASSERTIONS_BUILD_DIR) --output-on-failure -j $(JOBS)
+test-llvm-assertions: ctest.assertions
 
-# The whole suite built with clang under ThreadSanitizer.
-test-tsan: npm-deps
-	@sh scripts/install-deps.sh clang libclang-rt-dev >&2
-	@cmake -S . -B $(TSAN_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DQX_SANITIZERS=thread $(LLVM_FLAGS) $(CMAKE_FLAGS) >&2
-	@cmake --build $(TSAN_BUILD_DIR) -j $(JOBS) >&2
-	@ctest --test-dir $(TSAN_BUILD_DIR) --output-on-failure -j $(JOBS)
+test-tsan: ctest.tsan

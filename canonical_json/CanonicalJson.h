@@ -19,8 +19,9 @@
 /// \code
 ///   qxlower::CanonicalJsonLimits Limits{1 << 20, 64, 100000, 1 << 18,
 ///                                       1 << 20, 1 << 16, 1 << 12};
-///   llvm::Expected<std::string> Text = qxlower::canonicalizeJson(Tree,
-///   Limits); if (!Text)
+///   llvm::Expected<std::string> Text =
+///       qxlower::canonicalizeJson(Tree, Limits);
+///   if (!Text)
 ///     return Text.takeError();
 /// \endcode
 //

@@ -3,8 +3,8 @@
 #include "canonical_json/CanonicalJsonEmitter.h"
 
 #include "canonical_json/BindingError.h"
-#include "canonical_json/CanonicalNumber.h"
-#include "canonical_json/CanonicalString.h"
+#include "canonical_json/CanonicalNumberDetail.h"
+#include "canonical_json/CanonicalStringDetail.h"
 #include "canonical_json/LimitCounter.h"
 #include "canonical_json/ObjectMembers.h"
 

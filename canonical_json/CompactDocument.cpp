@@ -2,8 +2,9 @@
 
 #include "canonical_json/CompactDocument.h"
 
-#include "canonical_json/CanonicalNumber.h"
+#include "canonical_json/CanonicalNumberDetail.h"
 #include "canonical_json/CanonicalString.h"
+#include "canonical_json/CanonicalStringDetail.h"
 
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/Support/ErrorHandling.h"

@@ -2,8 +2,9 @@
 
 #include "canonical_json/StrictJsonReader.h"
 
-#include "canonical_json/CanonicalNumber.h"
+#include "canonical_json/CanonicalNumberDetail.h"
 #include "canonical_json/CanonicalString.h"
+#include "canonical_json/CanonicalStringDetail.h"
 #include "canonical_json/CompactDocument.h"
 #include "canonical_json/LimitCounter.h"
 #include "canonical_json/StrictJsonError.h"

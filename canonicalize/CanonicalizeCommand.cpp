@@ -5,6 +5,7 @@
 #include "canonical_json/StrictJsonReader.h"
 
 #include "llvm/Support/MemoryBuffer.h"
+#include "llvm/Support/WithColor.h"
 #include "llvm/Support/raw_ostream.h"
 
 #include <algorithm>
@@ -18,6 +19,12 @@ static StringRef inputName(const CanonicalizeRequest &Request) {
                                   : StringRef(Request.inputPath);
 }
 
+/// Starts a line of the command's own failures: "quillex-canonicalize:
+/// error: ", coloured when standard error is a terminal.
+static raw_ostream &error() {
+  return WithColor::error(errs(), "quillex-canonicalize");
+}
+
 /// The offset of the first byte where \p Left and \p Right differ; the
 /// shorter one's length when one is a prefix of the other.
 static size_t firstDifference(StringRef Left, StringRef Right) {
@@ -28,19 +35,22 @@ static size_t firstDifference(StringRef Left, StringRef Right) {
 }
 
 int qxlower::runCanonicalizeCommand(const CanonicalizeRequest &Request) {
+  // With --check, as for cmp: 1 means "different", so trouble is 2.
+  const int TroubleStatus = Request.check ? 2 : 1;
   // Read as bytes: standard input too is switched to binary mode.
   ErrorOr<std::unique_ptr<MemoryBuffer>> Input = MemoryBuffer::getFileOrSTDIN(
       Request.inputPath, /*IsText=*/false, /*RequiresNullTerminator=*/false);
   if (!Input) {
-    errs() << "quillex-canonicalize: cannot read " << inputName(Request) << ": "
-           << Input.getError().message() << '\n';
-    return 1;
+    error() << "cannot read " << inputName(Request) << ": "
+            << Input.getError().message() << '\n';
+    return TroubleStatus;
   }
   StringRef Text = (*Input)->getBuffer();
   Expected<std::string> Canonical = canonicalizeJsonText(Text, Request.limits);
   if (!Canonical) {
+    // The library's line as it stands: it names its own component.
     errs() << toString(Canonical.takeError()) << '\n';
-    return 1;
+    return TroubleStatus;
   }
 
   if (Request.check) {
@@ -56,8 +66,8 @@ int qxlower::runCanonicalizeCommand(const CanonicalizeRequest &Request) {
   Out << *Canonical;
   Out.flush();
   if (Out.has_error()) {
-    errs() << "quillex-canonicalize: cannot write standard output: "
-           << Out.error().message() << '\n';
+    error() << "cannot write standard output: " << Out.error().message()
+            << '\n';
     Out.clear_error();
     return 1;
   }

@@ -1,5 +1,4 @@
-//===- canonicalize/CanonicalizeCommand.h - quillex-canonicalize -*- C++
-//-*-===//
+//===- canonicalize/CanonicalizeCommand.h - The command's run ---*- C++ -*-===//
 //
 /// \file
 /// The run of quillex-canonicalize: JSON text in, its canonical text out,
@@ -29,8 +28,13 @@ struct CanonicalizeRequest {
 /// canonical bytes to standard output (no newline) and returns 0. With
 /// check: writes nothing and returns 0 if the input is its canonical form,
 /// else one line on standard error with the offset of the first difference
-/// and returns 1. An unreadable or refused input, or a failed write, is one
-/// line on standard error and status 1, with nothing on standard output.
+/// and returns 1.
+///
+/// A failure is one line on standard error, with nothing on standard
+/// output: the library's own line for a text it refuses, and
+/// "quillex-canonicalize: error: <message>" (through llvm::WithColor) for
+/// an unreadable input or a failed write. Its status is 1, or 2 with check,
+/// as cmp reports trouble.
 int runCanonicalizeCommand(const CanonicalizeRequest &Request);
 
 } // namespace qxlower

@@ -7,7 +7,13 @@
 
 #include "canonicalize/CanonicalizeCommand.h"
 
+#include "llvm/ADT/STLExtras.h"
+#include "llvm/ADT/SmallVector.h"
+#include "llvm/ADT/StringRef.h"
 #include "llvm/Support/CommandLine.h"
+#include "llvm/Support/InitLLVM.h"
+#include "llvm/Support/Path.h"
+#include "llvm/Support/WithColor.h"
 #include "llvm/Support/raw_ostream.h"
 
 #include <limits>
@@ -22,7 +28,7 @@ static cl::opt<std::string> InputPath(cl::Positional, cl::init("-"),
 static cl::opt<bool>
     Check("check",
           cl::desc("Compare the input with its canonical form: status 0 if "
-                   "identical, 1 if not"),
+                   "identical, 1 if not, 2 for trouble"),
           cl::cat(Category));
 
 // By default nothing is limited but memory: reading and writing take no
@@ -58,14 +64,50 @@ static cl::opt<uint64_t>
                      cl::desc("Most members of one object (default: no limit)"),
                      cl::cat(Category));
 
+/// Whether --check is among the arguments, for the status of a command line
+/// that cl::ParseCommandLineOptions refuses before it has set Check.
+static bool asksForCheck(int argc, char **argv) {
+  return llvm::any_of(llvm::make_range(argv + 1, argv + argc),
+                      [](const char *Argument) {
+                        StringRef Option = StringRef(Argument).split('=').first;
+                        return Option == "--check" || Option == "-check";
+                      });
+}
+
+/// Writes what cl::ParseCommandLineOptions reported in \p Report, lines that
+/// start with "<program>: ", as the tool's own lines: the first an error,
+/// the others ("Did you mean ...") notes. (A bad value of an option, cl
+/// reports on standard error itself.)
+static void reportOptionErrors(StringRef Report, StringRef ProgramName) {
+  SmallVector<StringRef, 4> Lines;
+  Report.rtrim('\n').split(Lines, '\n', /*MaxSplit=*/-1, /*KeepEmpty=*/false);
+  for (size_t Index = 0; Index != Lines.size(); ++Index) {
+    StringRef Line = Lines[Index];
+    Line.consume_front(ProgramName);
+    Line.consume_front(": ");
+    (Index == 0 ? WithColor::error(errs(), "quillex-canonicalize")
+                : WithColor::note(errs(), "quillex-canonicalize"))
+        << Line << '\n';
+  }
+}
+
 int main(int argc, char **argv) {
+  InitLLVM X(argc, argv);
   cl::HideUnrelatedOptions(Category);
   cl::SetVersionPrinter(
       [](raw_ostream &OS) { OS << "quillex-canonicalize " QX_VERSION "\n"; });
-  cl::ParseCommandLineOptions(
-      argc, argv,
-      "Writes the canonical form (RFC 8785) of one JSON text (I-JSON, read "
-      "strictly)\n");
+  // A bad option is trouble, as for cmp: status 2 with --check.
+  int TroubleStatus = asksForCheck(argc, argv) ? 2 : 1;
+  std::string Report;
+  raw_string_ostream ReportStream(Report);
+  if (!cl::ParseCommandLineOptions(
+          argc, argv,
+          "Writes the canonical form (RFC 8785) of one JSON text (I-JSON, "
+          "read strictly)\n",
+          &ReportStream)) {
+    reportOptionErrors(ReportStream.str(), sys::path::filename(argv[0]));
+    return TroubleStatus;
+  }
   return qxlower::runCanonicalizeCommand(
       {InputPath,
        Check,

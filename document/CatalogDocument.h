@@ -25,11 +25,11 @@
 
 namespace qxlower {
 
-/// Builds the catalog document of \p Catalog as a JSON tree that owns copies
-/// of all its texts. Entries are sorted by operation, compared as unsigned
-/// bytes with a prefix first; \p Catalog itself is not reordered. A negative
-/// arity max becomes null. The tree borrows the descriptors' texts rather
-/// than copying them, so \p Catalog must outlive it.
+/// Builds the catalog document of \p Catalog as a JSON tree. Entries are
+/// sorted by operation, compared as unsigned bytes with a prefix first;
+/// \p Catalog itself is not reordered. A negative arity max becomes null.
+/// The tree borrows the descriptors' texts rather than copying them, so
+/// \p Catalog must outlive it.
 llvm::json::Value
 buildCatalogDocument(llvm::ArrayRef<OpcodeDescriptor> Catalog);
 

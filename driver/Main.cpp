@@ -8,4 +8,11 @@
 #include "document/CatalogDocument.h"
 #include "driver/CatalogDriver.h"
 
-int main() { return qxlower::runCatalogDriver(qxlower::buildCatalogJson); }
+#include "llvm/Support/InitLLVM.h"
+
+int main(int argc, char **argv) {
+  // A pipe without reader keeps killing the process with SIGPIPE, as for any
+  // Unix filter, rather than ending it with LLVM's status 74.
+  llvm::InitLLVM X(argc, argv, /*InstallPipeSignalExitHandler=*/false);
+  return qxlower::runCatalogDriver(qxlower::buildCatalogJson);
+}

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -20,11 +21,18 @@ namespace {
 constexpr std::size_t BlockSize = std::size_t(1) << 20;
 constexpr std::size_t Alignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 
-// Constant-initialized, so usable by the first static constructor.
+// Constant-initialized, so usable by the first static constructor. No lock
+// guards them: the generator runs on one thread from its first static
+// constructor to its exit, and nothing it calls in LLVM Support starts
+// another (no thread pool, no signal-handling thread that allocates).
 char *Cursor = nullptr;
 char *BlockEnd = nullptr;
 
 void *allocate(std::size_t Size) {
+  // A size that wraps when rounded up is more than malloc can ever give:
+  // it ends the process as running out of memory does.
+  if (Size > SIZE_MAX - (Alignment - 1))
+    std::abort();
   Size = std::max((Size + Alignment - 1) & ~(Alignment - 1), Alignment);
   if (static_cast<std::size_t>(BlockEnd - Cursor) < Size) {
     std::size_t Bytes = std::max(Size, BlockSize);

@@ -27,5 +27,8 @@ else
   exit 1
 fi
 echo "install-deps: installing$missing" >&2
+# env sets the variable for apt-get itself: sudo's env_reset would drop it
+# from sudo's own environment.
 $run apt-get update -q >&2
-DEBIAN_FRONTEND=noninteractive $run apt-get install -y -q --no-install-recommends $missing >&2
+$run env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+  --no-install-recommends $missing >&2

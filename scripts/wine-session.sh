@@ -3,6 +3,10 @@
 # Windows programs can run under wine during the build and the tests.
 #
 # Usage: scripts/wine-session.sh start|stop BUILD_DIR
+#        scripts/wine-session.sh run BUILD_DIR COMMAND...
+#
+# run starts the server, runs COMMAND, stops the server and exits with
+# COMMAND's status.
 #
 # The prefix is BUILD_DIR/wineprefix, never the user's home. The server is
 # started persistent and detached, with its standard streams on /dev/null:
@@ -11,8 +15,19 @@
 # wine step runs under a timeout.
 set -eu
 
-action=${1:?usage: wine-session.sh start|stop BUILD_DIR}
-build=$(cd "${2:?usage: wine-session.sh start|stop BUILD_DIR}" && pwd)
+usage="usage: wine-session.sh start|stop BUILD_DIR, or run BUILD_DIR COMMAND..."
+action=${1:?$usage}
+mkdir -p "${2:?$usage}"
+build=$(cd "$2" && pwd)
+if [ "$action" = run ]; then
+  shift 2
+  session=$0
+  sh "$session" start "$build"
+  status=0
+  "$@" || status=$?
+  sh "$session" stop "$build"
+  exit $status
+fi
 export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
@@ -32,7 +47,7 @@ stop)
   echo "wine-session: wine server stopped for $WINEPREFIX" >&2
   ;;
 *)
-  echo "wine-session: unknown action '$action' (start or stop)" >&2
+  echo "wine-session: unknown action '$action' (start, stop or run)" >&2
   exit 2
   ;;
 esac

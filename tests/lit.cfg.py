@@ -23,15 +23,21 @@ config.substitutions.append(
     ("%failing-catalog", target_program(config.qx_failing_catalog)))
 config.substitutions.append(
     ("%canonicalize", target_program(config.qx_canonicalize)))
+if config.qx_allocator_probe:
+    config.available_features.add("process-allocator")
+    config.substitutions.append(
+        ("%allocator-probe", target_program(config.qx_allocator_probe)))
 # Where the target platform behaves differently the tests say so: features
 # "windows" or "linux", and check prefixes of the same names.
 config.qx_target = "windows" if config.qx_target_os == "Windows" else "linux"
 config.available_features.add(config.qx_target)
 config.substitutions.append(("%target", config.qx_target))
-# How a line on standard error ends, as printf writes it: standard error
-# keeps the platform's text mode, and Windows' ends lines in CR LF.
-config.substitutions.append(
-    ("%eol", "\\r\\n" if config.qx_target == "windows" else "\\n"))
 config.substitutions.append(("%python", config.python_executable))
+# A line as the programs end it on standard error: standard error keeps the
+# platform's text mode, and Windows' ends lines in CR LF.
+config.substitutions.append(
+    ("%print-error-line", config.python_executable + " " +
+     os.path.join(config.qx_source_root, "tests", "support", "print-line.py") +
+     (" --crlf" if config.qx_target == "windows" else " --lf")))
 config.environment["PATH"] = os.pathsep.join(
     [config.llvm_tools_dir, config.environment.get("PATH", "")])

@@ -14,6 +14,15 @@ endfunction()
 
 file(REMOVE_RECURSE ${WORK_DIR})
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix)
+# Only the public headers are installed: the library's internals (namespace
+# detail, the *Detail.h headers) stay inside the project.
+file(GLOB headers ${WORK_DIR}/prefix/include/canonical_json/*)
+foreach(header ${headers})
+  file(STRINGS ${header} internal REGEX "namespace detail|Detail\\.h")
+  if(header MATCHES "Detail\\.h$" OR internal)
+    message(FATAL_ERROR "an installed header shows internals: ${header}")
+  endif()
+endforeach()
 set(toolchain)
 if(TOOLCHAIN_FILE)
   set(toolchain -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE})

@@ -39,9 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   Expected<std::string> Canonical = canonicalizeJsonText(Text, Limits);
   if (!Canonical) {
     std::string Message = toString(Canonical.takeError());
-    check(isPositionedError(Message) ||
-              Message == "QXLOWER-BINDING-JSON: canonical output byte limit "
-                         "exceeded",
+    // An output limit refused without a position would come from the
+    // emitter after the reader had accepted the text: the two counts differ.
+    check(isPositionedError(Message),
           "an error without position, or prefixed twice");
     return 0;
   }

@@ -1,5 +1,4 @@
-//===- tests/support/OracleRecords.h - Records from a node oracle -*- C++
-//-*-===//
+//===- tests/support/OracleRecords.h - Oracle records -----------*- C++ -*-===//
 //
 /// \file
 /// The records that the oracles' node generators write on standard input:
