@@ -55,7 +55,7 @@ fuzz_TARGETS := --target StringFuzzer DocumentFuzzer ReaderFuzzer
 # The benchmarks, a release build without tests.
 bench_DIR ?= build-bench
 bench_PACKAGES := libbenchmark-dev hyperfine time valgrind \
-  nlohmann-json3-dev rapidjson-dev
+  nlohmann-json3-dev rapidjson-dev libsimdjson-dev
 bench_FLAGS = -DCMAKE_BUILD_TYPE=Release -DQX_BENCHMARKS=ON \
   -DQX_BUILD_TESTS=OFF $(LLVM_FLAGS)
 
@@ -137,7 +137,8 @@ check-package: package
 	@sh scripts/check-package.sh $(BUILD_DIR)/packages
 
 # The benchmarks: the generator against cat, the emitter against LLVM's
-# writer and npm canonicalize. Prints every ratio.
+# writer, nlohmann, RapidJSON and npm canonicalize, and canonical text from
+# text against node and simdjson. Prints every ratio.
 bench: build.bench npm-deps
 	@bash scripts/bench.sh $(bench_DIR)
 
