@@ -6,6 +6,7 @@
 #include "canonical_json/CanonicalNumberDetail.h"
 #include "canonical_json/CanonicalStringDetail.h"
 #include "canonical_json/LimitCounter.h"
+#include "canonical_json/MemberOrder.h"
 #include "canonical_json/ObjectMembers.h"
 
 #include "llvm/ADT/STLExtras.h"
@@ -48,6 +49,37 @@ struct RecordedArray {
 /// decimals kept: the emitting pass then converts none of them again, and
 /// looks each such array up once.
 constexpr size_t MinRecordedElements = 32;
+
+/// One member of an object on its way to the output: its sort key and its
+/// bucket in the object's table.
+struct MemberEntry {
+  uint64_t prefix;
+  const json::Object::value_type *member;
+
+  StringRef name() const { return member->first; }
+};
+
+/// The name of \p Entry, for sortMembersByName.
+static StringRef nameOf(const MemberEntry &Entry) { return Entry.name(); }
+
+/// An object whose members the measuring pass has sorted, for the emitting
+/// pass to write in that order.
+struct RecordedObject {
+  const json::Object *object;
+  /// Its members' entries start here in the measuring pass's member list.
+  size_t first;
+  /// Whether no name needs an escape: each is copied between quotes.
+  bool plainNames;
+
+  bool operator<(const RecordedObject &Other) const {
+    return std::less<const json::Object *>()(object, Other.object);
+  }
+};
+
+/// Objects of at least this many members are sorted by the measuring pass,
+/// which has measured their names: the emitting pass then walks neither
+/// their table nor their names again.
+constexpr size_t MinRecordedMembers = 32;
 
 /// The decimals the measuring pass keeps for the emitting pass: blocks that
 /// never move, each at least twice the one before, so a call allocates a few
@@ -108,6 +140,14 @@ public:
     return recorded;
   }
 
+  /// The objects whose members were sorted, ordered by address, and the
+  /// list of their member entries, once run has succeeded.
+  ArrayRef<RecordedObject> recordedObjects() {
+    llvm::sort(objects);
+    return objects;
+  }
+  ArrayRef<MemberEntry> recordedMembers() const { return members; }
+
 private:
   Error chargeOutputBytes(uint64_t Count);
   /// Visits one value of depth \p Depth: the depth and structural work
@@ -125,11 +165,19 @@ private:
   /// and for a member name alike.
   Error measureStringWithinLimits(StringRef Text);
   Error measureString(StringRef Text);
+  /// measureStringWithinLimits for a name; sets \p Plain to whether its
+  /// canonical form is its bytes between quotes.
+  Error measureName(StringRef Name, bool &Plain);
 
   LimitCounter counts;
   SmallVector<MeasureWorkItem, 64> workStack;
   DecimalStore decimals;
   SmallVector<RecordedArray, 4> recorded;
+  /// The entries of the recorded objects, each object's sorted, and the
+  /// radix sort's second buffer: both grow by doubling, a few blocks a call.
+  SmallVector<MemberEntry, 0> members;
+  SmallVector<MemberEntry, 0> sortScratch;
+  SmallVector<RecordedObject, 0> objects;
 };
 
 } // namespace
@@ -151,6 +199,46 @@ static bool readCanonicalBinary64(const json::Value &Number, double &Binary64) {
   uint64_t Bits = bit_cast<uint64_t>(*Read);
   Binary64 = *Read;
   return (Bits & ~SignBit) <= LargestFinite && Bits != SignBit;
+}
+
+/// The largest integer whose neighbours are both binary64 values.
+constexpr double LargestSafeInteger = 9007199254740991.0;
+
+/// Reads \p Number as an integer of magnitude 1 to 2^53 - 1 into
+/// \p Integer where it is one: its canonical text is then its digits.
+/// Zero is left to the general path, which refuses negative zero.
+static bool readSmallInteger(const json::Value &Number, int64_t &Integer) {
+  auto Read = Number.getAsNumber();
+  if (!Read || !(*Read >= -LargestSafeInteger && *Read <= LargestSafeInteger))
+    return false;
+  Integer = int64_t(*Read);
+  return double(Integer) == *Read && Integer != 0;
+}
+
+/// The length of the text of \p Integer, a small integer.
+static uint64_t smallIntegerLength(int64_t Integer) {
+  uint64_t Magnitude = Integer < 0 ? 0 - uint64_t(Integer) : uint64_t(Integer);
+  uint64_t Length = Integer < 0 ? 2 : 1;
+  for (; Magnitude >= 10; Magnitude /= 10)
+    ++Length;
+  return Length;
+}
+
+/// Writes the text of \p Integer, a small integer, to \p Out, which has
+/// room for 20 bytes, and returns its end.
+static char *writeSmallInteger(int64_t Integer, char *Out) {
+  if (Integer < 0)
+    *Out++ = '-';
+  uint64_t Magnitude = Integer < 0 ? 0 - uint64_t(Integer) : uint64_t(Integer);
+  char Digits[20];
+  char *Digit = Digits + sizeof(Digits);
+  do {
+    *--Digit = char('0' + Magnitude % 10);
+    Magnitude /= 10;
+  } while (Magnitude != 0);
+  size_t Length = Digits + sizeof(Digits) - Digit;
+  std::memcpy(Out, Digit, Length);
+  return Out + Length;
 }
 
 Error CanonicalJsonMeasurer::run() {
@@ -193,6 +281,9 @@ Error CanonicalJsonMeasurer::chargeOutputBytes(uint64_t Count) {
 }
 
 Error CanonicalJsonMeasurer::measureNumber(const json::Value &Number) {
+  int64_t Integer;
+  if (readSmallInteger(Number, Integer))
+    return chargeOutputBytes(smallIntegerLength(Integer));
   double Binary64;
   if (!readCanonicalBinary64(Number, Binary64))
     return makeBindingError("constructed number is not canonical I-JSON");
@@ -274,13 +365,48 @@ Error CanonicalJsonMeasurer::measureObject(const json::Object &Object,
       return Err;
   }
   // All names are measured now, before any member value is visited.
-  return qxlower::detail::forEachObjectMember(
-      Object, [&](const json::Object::value_type &Member) -> Error {
-        if (Error Err = measureStringWithinLimits(Member.first))
-          return Err;
-        workStack.push_back({&Member.second, Depth + 1});
-        return Error::success();
-      });
+  if (Count < MinRecordedMembers)
+    return qxlower::detail::forEachObjectMember(
+        Object, [&](const json::Object::value_type &Member) -> Error {
+          if (Error Err = measureStringWithinLimits(Member.first))
+            return Err;
+          workStack.push_back({&Member.second, Depth + 1});
+          return Error::success();
+        });
+  // A large object's members are sorted here, once, for the emitting pass.
+  size_t First = members.size();
+  bool AllPlain = true;
+  if (Error Err = qxlower::detail::forEachObjectMember(
+          Object, [&](const json::Object::value_type &Member) -> Error {
+            bool Plain;
+            if (Error Err = measureName(Member.first, Plain))
+              return Err;
+            AllPlain &= Plain;
+            members.push_back(
+                {qxlower::detail::memberOrderPrefix(Member.first), &Member});
+            workStack.push_back({&Member.second, Depth + 1});
+            return Error::success();
+          }))
+    return Err;
+  qxlower::detail::sortMembersByName(
+      MutableArrayRef<MemberEntry>(members).drop_front(First), sortScratch,
+      nameOf);
+  objects.push_back({&Object, First, AllPlain});
+  return Error::success();
+}
+
+Error CanonicalJsonMeasurer::measureName(StringRef Name, bool &Plain) {
+  if (LimitFault Fault = counts.countString(Name.size()))
+    return limitError(Fault);
+  if (Name.size() <= 64 && qxlower::detail::isPlainText(Name, false)) {
+    Plain = true;
+    return chargeOutputBytes(Name.size() + 2);
+  }
+  Expected<uint64_t> Length = canonicalStringLength(Name);
+  if (!Length)
+    return Length.takeError();
+  Plain = *Length == Name.size() + 2;
+  return chargeOutputBytes(*Length);
 }
 
 Error CanonicalJsonMeasurer::measureStringWithinLimits(StringRef Text) {
@@ -290,6 +416,9 @@ Error CanonicalJsonMeasurer::measureStringWithinLimits(StringRef Text) {
 }
 
 Error CanonicalJsonMeasurer::measureString(StringRef Text) {
+  // Short ASCII text without escapes, the most common, without the decoder.
+  if (Text.size() <= 64 && qxlower::detail::isPlainText(Text, false))
+    return chargeOutputBytes(Text.size() + 2);
   Expected<uint64_t> Length = canonicalStringLength(Text);
   if (!Length)
     return Length.takeError();
@@ -297,35 +426,6 @@ Error CanonicalJsonMeasurer::measureString(StringRef Text) {
 }
 
 namespace {
-
-/// One object member on its way to the output.
-struct CanonicalMember {
-  StringRef name;
-  const json::Value *value;
-  /// The first eight bytes of the name, big-endian, zero-padded: where two
-  /// names differ in these bytes and both are ASCII there, the prefixes
-  /// alone order them.
-  uint64_t prefix;
-
-  CanonicalMember(StringRef Name, const json::Value &Value)
-      : name(Name), value(&Value) {
-    if (Name.size() >= 8) {
-      prefix = support::endian::read64be(Name.data());
-      return;
-    }
-    prefix = 0;
-    for (size_t I = 0; I < Name.size(); ++I)
-      prefix |= uint64_t(static_cast<unsigned char>(Name[I])) << (56 - 8 * I);
-  }
-
-  /// Member order: by UTF-16 code units of the names.
-  bool operator<(const CanonicalMember &Other) const {
-    constexpr uint64_t NonAscii = 0x8080808080808080;
-    if (prefix != Other.prefix && !((prefix | Other.prefix) & NonAscii))
-      return prefix < Other.prefix;
-    return compareMemberNameBytes(name, Other.name);
-  }
-};
 
 /// The text of one call, written straight into a string of exactly the
 /// measured length.
@@ -362,6 +462,18 @@ public:
     write(Buffer, Fill(Buffer) - Buffer);
   }
 
+  /// Writes \p Text between quotes.
+  void writeQuoted(StringRef Text) {
+    if (Text.size() + 2 > size_t(end - cursor))
+      overrun();
+    *cursor++ = '"';
+    // An empty StringRef may have no data: a copy from null is undefined.
+    if (!Text.empty())
+      std::memcpy(cursor, Text.data(), Text.size());
+    cursor += Text.size();
+    *cursor++ = '"';
+  }
+
   /// Whether the whole measured length has been written.
   bool full() const { return cursor == end; }
 
@@ -389,8 +501,12 @@ class CanonicalJsonWriter {
 public:
   /// Writes to \p Out; the numbers of \p Recorded, ordered by address, are
   /// written from their decimals.
-  CanonicalJsonWriter(ExactOutput &Out, ArrayRef<RecordedArray> Recorded)
-      : out(Out), recorded(Recorded) {}
+  /// Objects of \p Objects, ordered by address, are written in the order
+  /// of their entries in \p Members.
+  CanonicalJsonWriter(ExactOutput &Out, ArrayRef<RecordedArray> Recorded,
+                      ArrayRef<RecordedObject> Objects,
+                      ArrayRef<MemberEntry> Members)
+      : out(Out), recorded(Recorded), objects(Objects), members(Members) {}
 
   /// Writes \p Value and, recursively, its children.
   Error emitCanonicalJson(const json::Value &Value);
@@ -403,10 +519,17 @@ private:
   void emitRecordedArray(const json::Array &Array,
                          const qxlower::detail::NumberDecimal *DecimalsEnd);
   Error emitObject(const json::Object &Object);
+  /// Writes a recorded object: its members in the order of \p Entries.
+  Error emitRecordedObject(ArrayRef<MemberEntry> Entries, bool PlainNames);
+  /// Writes a string value or a name that the measuring pass accepted.
+  void emitString(StringRef Text);
 
   ExactOutput &out;
   ArrayRef<RecordedArray> recorded;
-  SmallVector<CanonicalMember, 64> memberStack;
+  ArrayRef<RecordedObject> objects;
+  ArrayRef<MemberEntry> members;
+  SmallVector<MemberEntry, 64> memberStack;
+  SmallVector<MemberEntry, 0> sortScratch;
 };
 
 } // namespace
@@ -425,7 +548,7 @@ Error CanonicalJsonWriter::emitCanonicalJson(const json::Value &Value) {
   case json::Value::Number:
     return emitNumber(Value);
   case json::Value::String:
-    writeValidCanonicalString(*Value.getAsString(), out);
+    emitString(*Value.getAsString());
     return Error::success();
   case json::Value::Array:
     return emitArray(*Value.getAsArray());
@@ -435,7 +558,21 @@ Error CanonicalJsonWriter::emitCanonicalJson(const json::Value &Value) {
   return makeBindingError("unsupported JSON value kind");
 }
 
+void CanonicalJsonWriter::emitString(StringRef Text) {
+  // Validated: only escapes matter, and a short text is checked inline.
+  if (Text.size() <= 64 && qxlower::detail::isPlainText(Text, true))
+    out.writeQuoted(Text);
+  else
+    writeValidCanonicalString(Text, out);
+}
+
 Error CanonicalJsonWriter::emitNumber(const json::Value &Number) {
+  int64_t Integer;
+  if (readSmallInteger(Number, Integer)) {
+    out.writeBounded<20>(
+        [&](char *Text) { return writeSmallInteger(Integer, Text); });
+    return Error::success();
+  }
   auto Binary64 = Number.getAsNumber();
   if (!Binary64)
     return makeBindingError("unsupported JSON value kind");
@@ -494,24 +631,55 @@ void CanonicalJsonWriter::emitRecordedArray(
 }
 
 Error CanonicalJsonWriter::emitObject(const json::Object &Object) {
-  // Records are addressed by index: nested objects may grow the stack.
+  if (Object.size() >= MinRecordedMembers) {
+    const RecordedObject *Found =
+        llvm::lower_bound(objects, RecordedObject{&Object, 0, false});
+    if (Found == objects.end() || Found->object != &Object)
+      report_fatal_error("canonical JSON object not recorded when measured");
+    return emitRecordedObject(members.slice(Found->first, Object.size()),
+                              Found->plainNames);
+  }
+  // Entries are addressed by index: nested objects may grow the stack.
   size_t Base = memberStack.size();
   auto PopMembers = make_scope_exit([&] { memberStack.truncate(Base); });
   // Names of one object are distinct, so the order is total.
   cantFail(qxlower::detail::forEachObjectMember(
       Object, [&](const json::Object::value_type &Member) -> Error {
-        memberStack.emplace_back(Member.first, Member.second);
+        memberStack.push_back(
+            {qxlower::detail::memberOrderPrefix(Member.first), &Member});
         return Error::success();
       }));
-  std::sort(memberStack.begin() + Base, memberStack.end());
+  qxlower::detail::sortMembersByName(
+      MutableArrayRef<MemberEntry>(memberStack).drop_front(Base), sortScratch,
+      nameOf);
 
   out.put('{');
   for (size_t Index = Base, End = memberStack.size(); Index != End; ++Index) {
     if (Index != Base)
       out.put(',');
-    writeValidCanonicalString(memberStack[Index].name, out);
+    emitString(memberStack[Index].name());
     out.put(':');
-    if (Error Err = emitCanonicalJson(*memberStack[Index].value))
+    if (Error Err = emitCanonicalJson(memberStack[Index].member->second))
+      return Err;
+  }
+  out.put('}');
+  return Error::success();
+}
+
+Error CanonicalJsonWriter::emitRecordedObject(ArrayRef<MemberEntry> Entries,
+                                              bool PlainNames) {
+  out.put('{');
+  bool First = true;
+  for (const MemberEntry &Entry : Entries) {
+    if (!First)
+      out.put(',');
+    First = false;
+    if (PlainNames)
+      out.writeQuoted(Entry.name());
+    else
+      writeValidCanonicalString(Entry.name(), out);
+    out.put(':');
+    if (Error Err = emitCanonicalJson(Entry.member->second))
       return Err;
   }
   out.put('}');
@@ -529,7 +697,9 @@ qxlower::canonicalizeJson(const json::Value &Root,
 
   std::string Text;
   ExactOutput Out(Text, Measurer.measuredBytes());
-  CanonicalJsonWriter Writer(Out, Measurer.recordedArrays());
+  CanonicalJsonWriter Writer(Out, Measurer.recordedArrays(),
+                             Measurer.recordedObjects(),
+                             Measurer.recordedMembers());
   if (Error Err = Writer.emitCanonicalJson(Root))
     return Err;
   if (!Out.full())

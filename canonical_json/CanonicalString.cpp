@@ -34,17 +34,8 @@ constexpr std::array<uint8_t, 256> EscapedLength = makeEscapedLengths();
 /// The top bit of each byte of a word.
 constexpr uint64_t HighBits = 0x8080808080808080;
 
-/// Marks, with its top bit, each byte of \p Word (read little-endian) that
-/// is below 0x20, '"' or '\\'. The lowest marked byte is always such a byte;
-/// a borrow may also mark bytes above it.
 static uint64_t escapedBytes(uint64_t Word) {
-  constexpr uint64_t Ones = 0x0101010101010101;
-  uint64_t Control = (Word - Ones * 0x20) & ~Word & HighBits;
-  uint64_t Quote = Word ^ (Ones * 0x22);
-  uint64_t Backslash = Word ^ (Ones * 0x5C);
-  Quote = (Quote - Ones) & ~Quote & HighBits;
-  Backslash = (Backslash - Ones) & ~Backslash & HighBits;
-  return Control | Quote | Backslash;
+  return qxlower::detail::escapedByteMarks(Word);
 }
 
 /// The index of the lowest byte marked in \p Marks, which is not zero.

@@ -15,12 +15,56 @@
 #include "canonical_json/CanonicalString.h"
 
 #include "llvm/ADT/StringRef.h"
+#include "llvm/Support/Endian.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace qxlower {
 
 namespace detail {
+/// Marks, with its top bit, each byte of \p Word (read little-endian) that
+/// is below 0x20, '"' or '\\'. The lowest marked byte is always such a byte;
+/// a borrow may also mark bytes above it.
+inline uint64_t escapedByteMarks(uint64_t Word) {
+  constexpr uint64_t Ones = 0x0101010101010101;
+  constexpr uint64_t HighBits = Ones * 0x80;
+  uint64_t Control = (Word - Ones * 0x20) & ~Word & HighBits;
+  uint64_t Quote = Word ^ (Ones * 0x22);
+  uint64_t Backslash = Word ^ (Ones * 0x5C);
+  Quote = (Quote - Ones) & ~Quote & HighBits;
+  Backslash = (Backslash - Ones) & ~Backslash & HighBits;
+  return Control | Quote | Backslash;
+}
+
+/// Whether \p Text holds no byte the canonical form escapes and, unless
+/// \p AllowNonAscii, no byte from 0x80: then its canonical form is the text
+/// between quotes. Inline for the short strings and names that most
+/// documents hold; callers send long ones to the out-of-line scans.
+inline bool isPlainText(llvm::StringRef Text, bool AllowNonAscii) {
+  const uint64_t NonAscii = AllowNonAscii ? 0 : 0x8080808080808080;
+  const char *Begin = Text.data();
+  size_t Size = Text.size();
+  if (Size >= 8) {
+    // Whole words, the last one overlapping the one before.
+    const char *Last = Begin + Size - 8;
+    for (; Begin < Last; Begin += 8) {
+      uint64_t Word = llvm::support::endian::read64le(Begin);
+      if (escapedByteMarks(Word) | (Word & NonAscii))
+        return false;
+    }
+    uint64_t Word = llvm::support::endian::read64le(Last);
+    return !(escapedByteMarks(Word) | (Word & NonAscii));
+  }
+  for (size_t I = 0; I < Size; ++I) {
+    unsigned char Byte = static_cast<unsigned char>(Begin[I]);
+    if (Byte < 0x20 || Byte == '"' || Byte == '\\' ||
+        (Byte >= 0x80 && !AllowNonAscii))
+      return false;
+  }
+  return true;
+}
+
 /// The first byte in [\p Begin, \p End) that the canonical form escapes
 /// (below 0x20, '"' or '\\'), or \p End. Scans eight bytes at a time.
 const char *findEscapedByte(const char *Begin, const char *End);

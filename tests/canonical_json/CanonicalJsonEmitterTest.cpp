@@ -7,9 +7,14 @@
 
 #include "gtest/gtest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace llvm;
 using namespace qxlower;
@@ -293,4 +298,54 @@ TEST(CanonicalJsonEmitterTest, LongArraysRefuseTheirLastFault) {
   Array[60] = -0.0;
   EXPECT_EQ(emit(json::Value(std::move(Array)), Limits),
             bindingError("constructed number is not canonical I-JSON"));
+}
+
+TEST(CanonicalJsonEmitterTest, ObjectsOfAnySizeOrderNamesByUtf16) {
+  // Objects are sorted by insertion up to 16 members, by std::sort up to
+  // 256 and by radix above, from 32 members by the measuring pass, and by
+  // 8-byte keys that tie on shared prefixes: each must order its names as
+  // their UTF-16 code units do.
+  const std::string Stems[] = {"a",
+                               "abcdefgh",
+                               "abcdefgh\xEE\x80\x80",
+                               "abcdefgh\xF0\x9F\x98\x80",
+                               "\xEE\x80\x80",
+                               "\xEF\xBF\xBD",
+                               "\xF0\x9F\x98\x80",
+                               "\xED\x9F\xBF",
+                               "\xC3\xA9",
+                               "tab\tquote\"",
+                               std::string("nul\0", 4),
+                               "Z"};
+  for (size_t Count : {3u, 16u, 17u, 31u, 32u, 256u, 257u, 600u}) {
+    json::Object Object;
+    std::vector<std::string> Names;
+    for (size_t I = 0; Names.size() < Count; ++I) {
+      std::string Name = Stems[I % std::size(Stems)];
+      if (I >= std::size(Stems))
+        Name += (I % 3 ? "\xEE\x80\x80" : "x") + std::to_string(I);
+      Names.push_back(Name);
+      Object[Name] = int64_t(I);
+    }
+    Names.push_back(std::string("nul\0x", 5)); // ties "nul\0" on its key
+    Object[Names.back()] = nullptr;
+    std::vector<std::pair<Utf16Units, std::string>> Sorted;
+    for (const std::string &Name : Names)
+      Sorted.push_back({cantFail(decodeUtf8ToUtf16(Name)), Name});
+    std::sort(Sorted.begin(), Sorted.end(),
+              [](const auto &LHS, const auto &RHS) {
+                return compareMemberNames(LHS.first, RHS.first);
+              });
+    std::string Expected = "{";
+    for (const auto &Entry : Sorted) {
+      if (Expected.size() > 1)
+        Expected += ",";
+      cantFail(appendCanonicalString(Entry.second, Expected));
+      Expected += ":" + emit(*Object.get(Entry.second));
+    }
+    Expected += "}";
+    json::Value Nested = json::Array{json::Object(Object), "end"};
+    EXPECT_EQ(emit(json::Value(std::move(Object))), Expected) << Count;
+    EXPECT_EQ(emit(Nested), "[" + Expected + ",\"end\"]") << Count;
+  }
 }
