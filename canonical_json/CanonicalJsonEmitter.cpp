@@ -5,6 +5,7 @@
 #include "canonical_json/BindingError.h"
 #include "canonical_json/CanonicalNumberDetail.h"
 #include "canonical_json/CanonicalStringDetail.h"
+#include "canonical_json/ExactOutput.h"
 #include "canonical_json/LimitCounter.h"
 #include "canonical_json/MemberOrder.h"
 #include "canonical_json/ObjectMembers.h"
@@ -427,67 +428,6 @@ Error CanonicalJsonMeasurer::measureString(StringRef Text) {
 
 namespace {
 
-/// The text of one call, written straight into a string of exactly the
-/// measured length.
-class ExactOutput {
-public:
-  ExactOutput(std::string &Text, uint64_t Length) {
-    Text.resize(Length);
-    cursor = &Text[0];
-    end = cursor + Length;
-  }
-
-  void put(char Byte) {
-    if (cursor == end)
-      overrun();
-    *cursor++ = Byte;
-  }
-
-  void write(const char *Data, size_t Size) {
-    if (Size > size_t(end - cursor))
-      overrun();
-    std::memcpy(cursor, Data, Size);
-    cursor += Size;
-  }
-
-  /// Writes what \p Fill writes: \p Fill takes where to write, may use
-  /// \p MaxSize bytes there, and returns the end of what it wrote. Straight
-  /// into the text where it has room for \p MaxSize, else through a buffer.
-  template <size_t MaxSize, typename Filler> void writeBounded(Filler Fill) {
-    if (size_t(end - cursor) >= MaxSize) {
-      cursor = Fill(cursor);
-      return;
-    }
-    char Buffer[MaxSize];
-    write(Buffer, Fill(Buffer) - Buffer);
-  }
-
-  /// Writes \p Text between quotes.
-  void writeQuoted(StringRef Text) {
-    if (Text.size() + 2 > size_t(end - cursor))
-      overrun();
-    *cursor++ = '"';
-    // An empty StringRef may have no data: a copy from null is undefined.
-    if (!Text.empty())
-      std::memcpy(cursor, Text.data(), Text.size());
-    cursor += Text.size();
-    *cursor++ = '"';
-  }
-
-  /// Whether the whole measured length has been written.
-  bool full() const { return cursor == end; }
-
-private:
-  /// The measuring pass charges every byte the emitting pass writes; more
-  /// text than measured is a fault in this file, never in the input.
-  [[noreturn]] void overrun() {
-    report_fatal_error("canonical JSON text longer than its measured length");
-  }
-
-  char *cursor;
-  char *end;
-};
-
 /// The emitting pass: writes the canonical text of a measured tree.
 ///
 /// The measuring pass has validated every string and member name of the
@@ -702,8 +642,7 @@ qxlower::canonicalizeJson(const json::Value &Root,
                              Measurer.recordedMembers());
   if (Error Err = Writer.emitCanonicalJson(Root))
     return Err;
-  if (!Out.full())
-    report_fatal_error("canonical JSON text shorter than its measured length");
+  Out.finish();
   return Text;
 }
 

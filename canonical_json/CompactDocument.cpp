@@ -5,6 +5,7 @@
 #include "canonical_json/CanonicalNumberDetail.h"
 #include "canonical_json/CanonicalString.h"
 #include "canonical_json/CanonicalStringDetail.h"
+#include "canonical_json/ExactOutput.h"
 
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/Support/ErrorHandling.h"
@@ -59,66 +60,6 @@ const char *CompactArena::copy(StringRef Bytes) {
 
 namespace {
 
-/// The text being written, straight into a string of exactly the measured
-/// length.
-class TextOutput {
-public:
-  TextOutput(std::string &Text, uint64_t Length) {
-    Text.resize(Length);
-    cursor = &Text[0];
-    end = cursor + Length;
-  }
-
-  void put(char Byte) {
-    if (cursor == end)
-      overrun();
-    *cursor++ = Byte;
-  }
-
-  void write(const char *Data, size_t Size) {
-    if (Size > size_t(end - cursor))
-      overrun();
-    // Most texts are short: copied in two fixed-size pieces that may
-    // overlap, with no call.
-    if (Size > 16 && Size <= 32) {
-      std::memcpy(cursor, Data, 16);
-      std::memcpy(cursor + Size - 16, Data + Size - 16, 16);
-    } else if (Size >= 8 && Size <= 16) {
-      std::memcpy(cursor, Data, 8);
-      std::memcpy(cursor + Size - 8, Data + Size - 8, 8);
-    } else if (Size >= 4 && Size < 8) {
-      std::memcpy(cursor, Data, 4);
-      std::memcpy(cursor + Size - 4, Data + Size - 4, 4);
-    } else {
-      std::memcpy(cursor, Data, Size);
-    }
-    cursor += Size;
-  }
-
-  void writeNumber(double Value) {
-    constexpr size_t Room = qxlower::detail::NumberScratchSize;
-    if (size_t(end - cursor) >= Room) {
-      cursor = qxlower::detail::writeCanonicalNumber(Value, cursor);
-      return;
-    }
-    char Buffer[Room];
-    write(Buffer,
-          qxlower::detail::writeCanonicalNumber(Value, Buffer) - Buffer);
-  }
-
-  bool full() const { return cursor == end; }
-
-private:
-  /// The reader charges every byte written here; more text than measured
-  /// is a fault in this library, never in the input.
-  [[noreturn]] void overrun() {
-    report_fatal_error("canonical JSON text longer than its measured length");
-  }
-
-  char *cursor;
-  char *end;
-};
-
 /// An open container while writing: its node, and for an object the
 /// position of the member being written in the member table.
 struct WriteFrame {
@@ -129,7 +70,7 @@ struct WriteFrame {
 } // namespace
 
 /// Writes the name of the member whose name is node \p Name, and its colon.
-static void writeName(const CompactNode &Name, TextOutput &Out) {
+static void writeName(const CompactNode &Name, ExactOutput &Out) {
   if (Name.kind() == CompactNode::String)
     Out.write(Name.bytes() - 1, Name.size() + 2);
   else
@@ -141,7 +82,7 @@ std::string qxlower::writeCanonicalText(const CompactDocument &Document) {
   const CompactNodeStore &Nodes = Document.nodes;
   const std::vector<uint32_t> &Members = Document.memberOrder;
   std::string Text;
-  TextOutput Out(Text, Document.canonicalLength);
+  ExactOutput Out(Text, Document.canonicalLength);
   // Reserved whole, to the deepest nesting: one allocation.
   std::vector<WriteFrame> Open;
   Open.reserve(Document.depth);
@@ -161,7 +102,9 @@ std::string qxlower::writeCanonicalText(const CompactDocument &Document) {
         Out.write("false", 5);
       break;
     case CompactNode::Number:
-      Out.writeNumber(Node.numberValue());
+      Out.writeBounded<qxlower::detail::NumberScratchSize>([&](char *Text) {
+        return qxlower::detail::writeCanonicalNumber(Node.numberValue(), Text);
+      });
       break;
     case CompactNode::VerbatimNumber:
       Out.write(Node.bytes(), Node.size());
@@ -199,9 +142,7 @@ std::string qxlower::writeCanonicalText(const CompactDocument &Document) {
     // next value to write.
     while (true) {
       if (Open.empty()) {
-        if (!Out.full())
-          report_fatal_error(
-              "canonical JSON text shorter than its measured length");
+        Out.finish();
         return Text;
       }
       WriteFrame &Top = Open.back();

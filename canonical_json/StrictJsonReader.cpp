@@ -7,6 +7,7 @@
 #include "canonical_json/CanonicalStringDetail.h"
 #include "canonical_json/CompactDocument.h"
 #include "canonical_json/LimitCounter.h"
+#include "canonical_json/MemberOrder.h"
 #include "canonical_json/StrictJsonError.h"
 
 #include "llvm/ADT/SmallVector.h"
@@ -302,9 +303,7 @@ struct MemberNameOrder {
   }
 };
 
-/// A member name with the first eight bytes of its name, big-endian and
-/// zero-padded: where two names differ there and both are ASCII there, the
-/// prefixes alone order them.
+/// A member name, with its sort key.
 struct PrefixedName {
   uint64_t prefix;
   uint32_t node;
@@ -312,19 +311,11 @@ struct PrefixedName {
 
 } // namespace
 
-static uint64_t namePrefix(StringRef Name) {
-  uint64_t Prefix = 0;
-  size_t Size = std::min<size_t>(Name.size(), 8);
-  for (size_t I = 0; I < Size; ++I)
-    Prefix |= uint64_t(static_cast<unsigned char>(Name[I])) << (56 - 8 * I);
-  return Prefix;
-}
-
 /// Sorts the member names \p Names of one object by UTF-16 code units.
+/// Small objects sort keyed entries on the stack; larger ones sort the node
+/// indices in place, so that sorting takes no memory a member.
 static void sortMembers(const CompactNodeStore &Nodes, uint32_t *Names,
                         size_t Count) {
-  if (Count < 2)
-    return;
   constexpr size_t Small = 64;
   if (Count > Small) {
     std::sort(Names, Names + Count, MemberNameOrder{Nodes});
@@ -332,26 +323,12 @@ static void sortMembers(const CompactNodeStore &Nodes, uint32_t *Names,
   }
   PrefixedName Entries[Small];
   for (size_t I = 0; I < Count; ++I)
-    Entries[I] = {namePrefix(Nodes[Names[I]].text()), Names[I]};
-  constexpr uint64_t NonAscii = 0x8080808080808080;
-  auto Before = [&](const PrefixedName &LHS, const PrefixedName &RHS) {
-    if (LHS.prefix != RHS.prefix && !((LHS.prefix | RHS.prefix) & NonAscii))
-      return LHS.prefix < RHS.prefix;
-    return compareMemberNameBytes(Nodes[LHS.node].text(),
-                                  Nodes[RHS.node].text());
-  };
-  if (Count <= 16) {
-    // Insertion sort: few comparisons, and none for names already in order.
-    for (size_t I = 1; I < Count; ++I) {
-      PrefixedName Entry = Entries[I];
-      size_t J = I;
-      for (; J > 0 && Before(Entry, Entries[J - 1]); --J)
-        Entries[J] = Entries[J - 1];
-      Entries[J] = Entry;
-    }
-  } else {
-    std::sort(Entries, Entries + Count, Before);
-  }
+    Entries[I] = {qxlower::detail::memberOrderPrefix(Nodes[Names[I]].text()),
+                  Names[I]};
+  SmallVector<PrefixedName, 0> Unused; // for the radix sort of larger ones
+  qxlower::detail::sortMembersByName(
+      MutableArrayRef<PrefixedName>(Entries, Count), Unused,
+      [&](const PrefixedName &Entry) { return Nodes[Entry.node].text(); });
   for (size_t I = 0; I < Count; ++I)
     Names[I] = Entries[I].node;
 }

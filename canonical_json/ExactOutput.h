@@ -1,0 +1,100 @@
+//===- canonical_json/ExactOutput.h - Text of a measured length -*- C++ -*-===//
+//
+/// \file
+/// ExactOutput: the canonical text being written straight into a string
+/// already sized to the length that was measured for it. The writing passes
+/// of canonicalizeJson and of the strict reader's document share it. Not
+/// installed.
+//
+//===----------------------------------------------------------------------===//
+
+#ifndef QXLOWER_CANONICAL_JSON_EXACTOUTPUT_H
+#define QXLOWER_CANONICAL_JSON_EXACTOUTPUT_H
+
+#include "llvm/ADT/StringRef.h"
+#include "llvm/Support/ErrorHandling.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace qxlower {
+
+/// Writes into \p Text, resized to \p Length, and stops the process if more
+/// is written than was measured: every byte was charged before, so an
+/// overrun is a fault in the library, never in the input.
+class ExactOutput {
+public:
+  ExactOutput(std::string &Text, uint64_t Length) {
+    Text.resize(Length);
+    cursor = &Text[0];
+    end = cursor + Length;
+  }
+
+  void put(char Byte) {
+    if (cursor == end)
+      overrun();
+    *cursor++ = Byte;
+  }
+
+  void write(const char *Data, size_t Size) {
+    if (Size > size_t(end - cursor))
+      overrun();
+    // Most texts are short: copied in two fixed-size pieces that may
+    // overlap, with no call.
+    if (Size > 16 && Size <= 32) {
+      std::memcpy(cursor, Data, 16);
+      std::memcpy(cursor + Size - 16, Data + Size - 16, 16);
+    } else if (Size >= 8 && Size <= 16) {
+      std::memcpy(cursor, Data, 8);
+      std::memcpy(cursor + Size - 8, Data + Size - 8, 8);
+    } else if (Size >= 4 && Size < 8) {
+      std::memcpy(cursor, Data, 4);
+      std::memcpy(cursor + Size - 4, Data + Size - 4, 4);
+    } else if (Size != 0) {
+      // An empty text may have no data: a copy from null is undefined.
+      std::memcpy(cursor, Data, Size);
+    }
+    cursor += Size;
+  }
+
+  /// Writes \p Text between quotes.
+  void writeQuoted(llvm::StringRef Text) {
+    put('"');
+    write(Text.data(), Text.size());
+    put('"');
+  }
+
+  /// Writes what \p Fill writes: \p Fill takes where to write, may use
+  /// \p MaxSize bytes there, and returns the end of what it wrote. Straight
+  /// into the text where it has room for \p MaxSize, else through a buffer.
+  template <size_t MaxSize, typename Filler> void writeBounded(Filler Fill) {
+    if (size_t(end - cursor) >= MaxSize) {
+      cursor = Fill(cursor);
+      return;
+    }
+    char Buffer[MaxSize];
+    write(Buffer, Fill(Buffer) - Buffer);
+  }
+
+  /// Stops the process unless the whole measured length has been written.
+  void finish() const {
+    if (cursor != end)
+      llvm::report_fatal_error(
+          "canonical JSON text shorter than its measured length");
+  }
+
+private:
+  [[noreturn]] static void overrun() {
+    llvm::report_fatal_error(
+        "canonical JSON text longer than its measured length");
+  }
+
+  char *cursor;
+  char *end;
+};
+
+} // namespace qxlower
+
+#endif // QXLOWER_CANONICAL_JSON_EXACTOUTPUT_H
