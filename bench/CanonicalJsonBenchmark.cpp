@@ -32,7 +32,6 @@
 // leaves more than 128 KB at its top, and large blocks mapped on their own,
 // so each contestant pays the page faults its own allocations cost.
 
-
 using namespace llvm;
 using namespace qxlower;
 
@@ -160,8 +159,8 @@ const NamedTree Trees[] = {
     {"wide-object-4096", [] { return bench::makeWideObject(4096); }, false},
     {"random-names-4096", [] { return bench::makeRandomNameObject(4096); },
      true},
-    {"long-strings-64x16KB",
-     [] { return bench::makeLongStrings(64, 16384); }, false},
+    {"long-strings-64x16KB", [] { return bench::makeLongStrings(64, 16384); },
+     false},
     {"utf8-strings-64x16KB",
      [] { return bench::makeMixedUtf8Strings(64, 16384); }, true},
 };
@@ -224,7 +223,8 @@ int main(int Argc, char **Argv) {
   }
 
   constexpr const char OnceOption[] = "--once=";
-  if (Argc == 2 && std::strncmp(Argv[1], OnceOption, sizeof(OnceOption) - 1) == 0)
+  if (Argc == 2 &&
+      std::strncmp(Argv[1], OnceOption, sizeof(OnceOption) - 1) == 0)
     return runOnce(Argv[1] + sizeof(OnceOption) - 1);
 
   // The trees, and the peers' copies of theirs, live as long as the run.
@@ -246,8 +246,8 @@ int main(int Argc, char **Argv) {
     RapidJsonTrees.push_back(bench::toRapidJson(*Tree));
     benchmark::RegisterBenchmark(("nlohmann/" + Name).c_str(), nlohmannDump,
                                  NlohmannTrees.back().get());
-    benchmark::RegisterBenchmark(("rapidjson/" + Name).c_str(),
-                                 rapidJsonWriter, RapidJsonTrees.back().get());
+    benchmark::RegisterBenchmark(("rapidjson/" + Name).c_str(), rapidJsonWriter,
+                                 RapidJsonTrees.back().get());
   }
   AllocationCounter::counting = true;
   benchmark::RegisterBenchmark("fromText/strictReader/mixed-1MB", strictReader,

@@ -142,9 +142,8 @@ int main(int argc, char **argv) {
     Documents.push_back(std::move(Doc));
   }
   for (const std::unique_ptr<Document> &Doc : Documents) {
-    benchmark::RegisterBenchmark(
-        ("canonicalizeJsonText/" + Doc->name).c_str(), canonicalizeText,
-        Doc.get())
+    benchmark::RegisterBenchmark(("canonicalizeJsonText/" + Doc->name).c_str(),
+                                 canonicalizeText, Doc.get())
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark(("simdjson/" + Doc->name).c_str(),
@@ -153,9 +152,8 @@ int main(int argc, char **argv) {
         ->UseRealTime();
   }
   // simdjson picks its kernel (haswell, westmere, fallback) at run time.
-  benchmark::AddCustomContext(
-      "simdjson_implementation",
-      simdjson::get_active_implementation()->name());
+  benchmark::AddCustomContext("simdjson_implementation",
+                              simdjson::get_active_implementation()->name());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
