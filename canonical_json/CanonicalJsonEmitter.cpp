@@ -51,14 +51,33 @@ struct RecordedArray {
 /// looks each such array up once.
 constexpr size_t MinRecordedElements = 32;
 
-/// One member of an object on its way to the output: its sort key and its
-/// bucket in the object's table.
-struct MemberEntry {
-  uint64_t prefix;
-  const json::Object::value_type *member;
+/// One member of an object on its way to the output: its sort key, its
+/// bucket in the object's table, and whether its name is known to need no
+/// escape (in the bucket pointer's low bit, which alignment leaves free).
+class MemberEntry {
+public:
+  MemberEntry() = default;
+  MemberEntry(uint64_t Prefix, const json::Object::value_type &Member,
+              bool PlainName = false)
+      : prefix(Prefix),
+        bucket(reinterpret_cast<uintptr_t>(&Member) | uintptr_t(PlainName)) {}
 
-  StringRef name() const { return member->first; }
+  const json::Object::value_type &member() const {
+    return *reinterpret_cast<const json::Object::value_type *>(bucket &
+                                                               ~uintptr_t(1));
+  }
+  StringRef name() const { return member().first; }
+  bool plainName() const { return bucket & 1; }
+
+  /// The sort key, as sortMembersByName reads it.
+  uint64_t prefix;
+
+private:
+  uintptr_t bucket;
 };
+
+static_assert(alignof(json::Object::value_type) >= 2,
+              "a bucket's address leaves its low bit free");
 
 /// The name of \p Entry, for sortMembersByName.
 static StringRef nameOf(const MemberEntry &Entry) { return Entry.name(); }
@@ -175,7 +194,7 @@ private:
   DecimalStore decimals;
   SmallVector<RecordedArray, 4> recorded;
   /// The entries of the recorded objects, each object's sorted, and the
-  /// radix sort's second buffer: both grow by doubling, a few blocks a call.
+  /// buffer the sort spreads large objects through: a few blocks a call.
   SmallVector<MemberEntry, 0> members;
   SmallVector<MemberEntry, 0> sortScratch;
   SmallVector<RecordedObject, 0> objects;
@@ -376,6 +395,8 @@ Error CanonicalJsonMeasurer::measureObject(const json::Object &Object,
         });
   // A large object's members are sorted here, once, for the emitting pass.
   size_t First = members.size();
+  members.reserve(First + Count);
+  workStack.reserve(workStack.size() + Count);
   bool AllPlain = true;
   if (Error Err = qxlower::detail::forEachObjectMember(
           Object, [&](const json::Object::value_type &Member) -> Error {
@@ -383,8 +404,9 @@ Error CanonicalJsonMeasurer::measureObject(const json::Object &Object,
             if (Error Err = measureName(Member.first, Plain))
               return Err;
             AllPlain &= Plain;
-            members.push_back(
-                {qxlower::detail::memberOrderPrefix(Member.first), &Member});
+            members.emplace_back(
+                qxlower::detail::memberOrderPrefix(Member.first), Member,
+                Plain);
             workStack.push_back({&Member.second, Depth + 1});
             return Error::success();
           }))
@@ -585,8 +607,8 @@ Error CanonicalJsonWriter::emitObject(const json::Object &Object) {
   // Names of one object are distinct, so the order is total.
   cantFail(qxlower::detail::forEachObjectMember(
       Object, [&](const json::Object::value_type &Member) -> Error {
-        memberStack.push_back(
-            {qxlower::detail::memberOrderPrefix(Member.first), &Member});
+        memberStack.emplace_back(
+            qxlower::detail::memberOrderPrefix(Member.first), Member);
         return Error::success();
       }));
   qxlower::detail::sortMembersByName(
@@ -599,7 +621,7 @@ Error CanonicalJsonWriter::emitObject(const json::Object &Object) {
       out.put(',');
     emitString(memberStack[Index].name());
     out.put(':');
-    if (Error Err = emitCanonicalJson(memberStack[Index].member->second))
+    if (Error Err = emitCanonicalJson(memberStack[Index].member().second))
       return Err;
   }
   out.put('}');
@@ -614,12 +636,12 @@ Error CanonicalJsonWriter::emitRecordedObject(ArrayRef<MemberEntry> Entries,
     if (!First)
       out.put(',');
     First = false;
-    if (PlainNames)
+    if (PlainNames || Entry.plainName())
       out.writeQuoted(Entry.name());
     else
       writeValidCanonicalString(Entry.name(), out);
     out.put(':');
-    if (Error Err = emitCanonicalJson(Entry.member->second))
+    if (Error Err = emitCanonicalJson(Entry.member().second))
       return Err;
   }
   out.put('}');

@@ -52,9 +52,14 @@ public:
     } else if (Size >= 4 && Size < 8) {
       std::memcpy(cursor, Data, 4);
       std::memcpy(cursor + Size - 4, Data + Size - 4, 4);
-    } else if (Size != 0) {
-      // An empty text may have no data: a copy from null is undefined.
+    } else if (Size > 32) {
       std::memcpy(cursor, Data, Size);
+    } else if (Size != 0) {
+      // One to three bytes: the first, the middle and the last cover them.
+      // An empty text may have no data, and is not read.
+      cursor[0] = Data[0];
+      cursor[Size / 2] = Data[Size / 2];
+      cursor[Size - 1] = Data[Size - 1];
     }
     cursor += Size;
   }

@@ -7,7 +7,7 @@
 ///
 ///   - memberOrderPrefix: the key of a name;
 ///   - sortMembersByName: insertion sort up to 16 members, std::sort up to
-///     256, and above that a radix sort on the keys.
+///     256, and above that buckets by one byte of the keys, each sorted.
 ///
 /// Internal to the library: not installed.
 //
@@ -67,10 +67,24 @@ inline uint64_t memberOrderPrefix(llvm::StringRef Name) {
   return Prefix;
 }
 
+/// Sorts the few \p Entries by \p Before: few comparisons, and none more
+/// for entries already in order.
+template <typename Entry, typename Order>
+void insertionSort(llvm::MutableArrayRef<Entry> Entries, Order Before) {
+  for (size_t I = 1; I < Entries.size(); ++I) {
+    Entry Moving = Entries[I];
+    size_t J = I;
+    for (; J != 0 && Before(Moving, Entries[J - 1]); --J)
+      Entries[J] = Entries[J - 1];
+    Entries[J] = Moving;
+  }
+}
+
 /// Sorts \p Entries, anything with a `uint64_t prefix` made by
 /// memberOrderPrefix, by the UTF-16 code units of their names, which
 /// \p NameOf gives; the names must be distinct. Objects of more than 256
-/// members are radix-sorted by key, with \p Scratch as the second buffer.
+/// members are first spread into buckets by one byte of the key, through
+/// \p Scratch.
 template <typename Entry, typename NameFn>
 void sortMembersByName(llvm::MutableArrayRef<Entry> Entries,
                        llvm::SmallVectorImpl<Entry> &Scratch, NameFn NameOf) {
@@ -81,52 +95,45 @@ void sortMembersByName(llvm::MutableArrayRef<Entry> Entries,
   };
   size_t Count = Entries.size();
   if (Count <= 16) {
-    for (size_t I = 1; I < Count; ++I) {
-      Entry Moving = Entries[I];
-      size_t J = I;
-      for (; J != 0 && Before(Moving, Entries[J - 1]); --J)
-        Entries[J] = Entries[J - 1];
-      Entries[J] = Moving;
-    }
+    insertionSort(Entries, Before);
     return;
   }
   if (Count <= 256) {
     std::sort(Entries.begin(), Entries.end(), Before);
     return;
   }
-  // Least significant byte first, one pass for each byte of the key in
-  // which the entries differ; the counts of all eight bytes in one sweep.
-  uint32_t Counts[8][256];
-  std::memset(Counts, 0, sizeof(Counts));
+  // Larger objects: one counting pass on the most significant key byte in
+  // which the entries differ spreads them into buckets, each then sorted
+  // by key and name. Random names spread into many small buckets.
+  uint64_t Differing = 0;
   for (const Entry &Item : Entries)
-    for (unsigned Byte = 0; Byte < 8; ++Byte)
-      ++Counts[Byte][(Item.prefix >> (8 * Byte)) & 0xFF];
-  Scratch.resize_for_overwrite(Count);
-  Entry *From = Entries.data(), *To = Scratch.data();
-  for (unsigned Byte = 0; Byte < 8; ++Byte) {
-    uint32_t *Bucket = Counts[Byte];
-    if (Bucket[(From[0].prefix >> (8 * Byte)) & 0xFF] == Count)
-      continue; // every entry has the same byte here
-    uint32_t Start = 0;
-    for (unsigned Digit = 0; Digit < 256; ++Digit) {
-      uint32_t Size = Bucket[Digit];
-      Bucket[Digit] = Start;
-      Start += Size;
-    }
-    for (size_t I = 0; I < Count; ++I)
-      To[Bucket[(From[I].prefix >> (8 * Byte)) & 0xFF]++] = From[I];
-    std::swap(From, To);
+    Differing |= Item.prefix ^ Entries[0].prefix;
+  if (Differing == 0) {
+    std::sort(Entries.begin(), Entries.end(), Before);
+    return;
   }
-  if (From != Entries.data())
-    std::copy(From, From + Count, Entries.data());
-  // Entries whose keys tie are ordered by name.
-  for (size_t First = 0; First < Count;) {
-    size_t Last = First + 1;
-    while (Last < Count && Entries[Last].prefix == Entries[First].prefix)
-      ++Last;
-    if (Last - First > 1)
+  unsigned Shift = 56;
+  while (!((Differing >> Shift) & 0xFF))
+    Shift -= 8;
+  uint32_t Starts[257] = {};
+  for (const Entry &Item : Entries)
+    ++Starts[((Item.prefix >> Shift) & 0xFF) + 1];
+  for (unsigned Digit = 1; Digit <= 256; ++Digit)
+    Starts[Digit] += Starts[Digit - 1];
+  Scratch.resize_for_overwrite(Count);
+  uint32_t Next[256];
+  std::copy(Starts, Starts + 256, Next);
+  for (const Entry &Item : Entries)
+    Scratch[Next[(Item.prefix >> Shift) & 0xFF]++] = Item;
+  std::copy(Scratch.begin(), Scratch.end(), Entries.begin());
+  for (unsigned Digit = 0; Digit < 256; ++Digit) {
+    uint32_t First = Starts[Digit], Last = Starts[Digit + 1];
+    if (Last - First < 2)
+      continue;
+    if (Last - First <= 16)
+      insertionSort(Entries.slice(First, Last - First), Before);
+    else
       std::sort(Entries.begin() + First, Entries.begin() + Last, Before);
-    First = Last;
   }
 }
 

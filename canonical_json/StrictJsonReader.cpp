@@ -325,7 +325,7 @@ static void sortMembers(const CompactNodeStore &Nodes, uint32_t *Names,
   for (size_t I = 0; I < Count; ++I)
     Entries[I] = {qxlower::detail::memberOrderPrefix(Nodes[Names[I]].text()),
                   Names[I]};
-  SmallVector<PrefixedName, 0> Unused; // for the radix sort of larger ones
+  SmallVector<PrefixedName, 0> Unused; // for the buckets of larger ones
   qxlower::detail::sortMembersByName(
       MutableArrayRef<PrefixedName>(Entries, Count), Unused,
       [&](const PrefixedName &Entry) { return Nodes[Entry.node].text(); });
