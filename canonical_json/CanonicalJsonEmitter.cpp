@@ -257,7 +257,7 @@ static char *writeSmallInteger(int64_t Integer, char *Out) {
     Magnitude /= 10;
   } while (Magnitude != 0);
   size_t Length = Digits + sizeof(Digits) - Digit;
-  std::memcpy(Out, Digit, Length);
+  copyText(Out, Digit, Length);
   return Out + Length;
 }
 

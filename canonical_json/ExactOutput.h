@@ -21,6 +21,29 @@
 
 namespace qxlower {
 
+/// Copies \p Size bytes from \p Data to \p To. Most texts are short: up to
+/// 32 bytes are copied in two fixed-size pieces that may overlap, with no
+/// call. An empty text may have no data, and is not read.
+inline void copyText(char *To, const char *Data, size_t Size) {
+  if (Size > 16 && Size <= 32) {
+    std::memcpy(To, Data, 16);
+    std::memcpy(To + Size - 16, Data + Size - 16, 16);
+  } else if (Size >= 8 && Size <= 16) {
+    std::memcpy(To, Data, 8);
+    std::memcpy(To + Size - 8, Data + Size - 8, 8);
+  } else if (Size >= 4 && Size < 8) {
+    std::memcpy(To, Data, 4);
+    std::memcpy(To + Size - 4, Data + Size - 4, 4);
+  } else if (Size > 32) {
+    std::memcpy(To, Data, Size);
+  } else if (Size != 0) {
+    // One to three bytes: the first, the middle and the last cover them.
+    To[0] = Data[0];
+    To[Size / 2] = Data[Size / 2];
+    To[Size - 1] = Data[Size - 1];
+  }
+}
+
 /// Writes into \p Text, resized to \p Length, and stops the process if more
 /// is written than was measured: every byte was charged before, so an
 /// overrun is a fault in the library, never in the input.
@@ -41,26 +64,7 @@ public:
   void write(const char *Data, size_t Size) {
     if (Size > size_t(end - cursor))
       overrun();
-    // Most texts are short: copied in two fixed-size pieces that may
-    // overlap, with no call.
-    if (Size > 16 && Size <= 32) {
-      std::memcpy(cursor, Data, 16);
-      std::memcpy(cursor + Size - 16, Data + Size - 16, 16);
-    } else if (Size >= 8 && Size <= 16) {
-      std::memcpy(cursor, Data, 8);
-      std::memcpy(cursor + Size - 8, Data + Size - 8, 8);
-    } else if (Size >= 4 && Size < 8) {
-      std::memcpy(cursor, Data, 4);
-      std::memcpy(cursor + Size - 4, Data + Size - 4, 4);
-    } else if (Size > 32) {
-      std::memcpy(cursor, Data, Size);
-    } else if (Size != 0) {
-      // One to three bytes: the first, the middle and the last cover them.
-      // An empty text may have no data, and is not read.
-      cursor[0] = Data[0];
-      cursor[Size / 2] = Data[Size / 2];
-      cursor[Size - 1] = Data[Size - 1];
-    }
+    copyText(cursor, Data, Size);
     cursor += Size;
   }
 
