@@ -65,8 +65,6 @@ public:
     Object,
   };
 
-  static constexpr uint64_t MaxSize = ~uint64_t(0) >> 3;
-
   CompactNode() = default;
   CompactNode(Kind K, uint64_t Size, uint64_t Data)
       : head(uint64_t(K) | Size << 3), data(Data) {}
