@@ -40,29 +40,36 @@ inline uint64_t escapedByteMarks(uint64_t Word) {
 /// Whether \p Text holds no byte the canonical form escapes and, unless
 /// \p AllowNonAscii, no byte from 0x80: then its canonical form is the text
 /// between quotes. Inline for the short strings and names that most
-/// documents hold; callers send long ones to the out-of-line scans.
+/// documents hold; callers send long ones to the out-of-line scans. Every
+/// length is tested a word at a time: a text shorter than a word is read as
+/// pieces that may overlap, padded with a plain byte.
 inline bool isPlainText(llvm::StringRef Text, bool AllowNonAscii) {
+  using namespace llvm::support::endian;
   const uint64_t NonAscii = AllowNonAscii ? 0 : 0x8080808080808080;
   const char *Begin = Text.data();
   size_t Size = Text.size();
+  uint64_t Word;
   if (Size >= 8) {
     // Whole words, the last one overlapping the one before.
     const char *Last = Begin + Size - 8;
     for (; Begin < Last; Begin += 8) {
-      uint64_t Word = llvm::support::endian::read64le(Begin);
+      Word = read64le(Begin);
       if (escapedByteMarks(Word) | (Word & NonAscii))
         return false;
     }
-    uint64_t Word = llvm::support::endian::read64le(Last);
-    return !(escapedByteMarks(Word) | (Word & NonAscii));
+    Word = read64le(Last);
+  } else if (Size >= 4) {
+    Word = read32le(Begin) | uint64_t(read32le(Begin + Size - 4)) << 32;
+  } else if (Size != 0) {
+    // One to three bytes: the first, the middle and the last cover them.
+    const auto *Bytes = reinterpret_cast<const unsigned char *>(Begin);
+    constexpr uint64_t PlainPadding = 0x4141414141000000; // "AAAAA"
+    Word = Bytes[0] | uint64_t(Bytes[Size / 2]) << 8 |
+           uint64_t(Bytes[Size - 1]) << 16 | PlainPadding;
+  } else {
+    return true;
   }
-  for (size_t I = 0; I < Size; ++I) {
-    unsigned char Byte = static_cast<unsigned char>(Begin[I]);
-    if (Byte < 0x20 || Byte == '"' || Byte == '\\' ||
-        (Byte >= 0x80 && !AllowNonAscii))
-      return false;
-  }
-  return true;
+  return !(escapedByteMarks(Word) | (Word & NonAscii));
 }
 
 /// The first byte in [\p Begin, \p End) that the canonical form escapes

@@ -54,13 +54,24 @@ inline uint64_t remapHighLeads(uint64_t Prefix) {
 /// the first differing bytes are leads or continuation bytes alike); where
 /// they tie, the names must be compared.
 inline uint64_t memberOrderPrefix(llvm::StringRef Name) {
+  using namespace llvm::support::endian;
+  const char *Data = Name.data();
+  size_t Size = Name.size();
   uint64_t Prefix;
-  if (Name.size() >= 8) {
-    Prefix = llvm::support::endian::read64be(Name.data());
+  if (Size >= 8) {
+    Prefix = read64be(Data);
+  } else if (Size >= 4) {
+    // Two pieces that may overlap, the second shifted to its place.
+    Prefix = uint64_t(read32be(Data)) << 32 |
+             uint64_t(read32be(Data + Size - 4)) << (64 - 8 * Size);
+  } else if (Size != 0) {
+    // One to three bytes: the first, the middle and the last cover them.
+    const auto *Bytes = reinterpret_cast<const unsigned char *>(Data);
+    Prefix = uint64_t(Bytes[0]) << 56 |
+             uint64_t(Bytes[Size / 2]) << (56 - 8 * (Size / 2)) |
+             uint64_t(Bytes[Size - 1]) << (64 - 8 * Size);
   } else {
     Prefix = 0;
-    for (size_t I = 0; I < Name.size(); ++I)
-      Prefix |= uint64_t(static_cast<unsigned char>(Name[I])) << (56 - 8 * I);
   }
   if (LLVM_UNLIKELY(Prefix & 0x8080808080808080))
     return remapHighLeads(Prefix);

@@ -177,6 +177,25 @@ TEST(CanonicalStringTest, DecodesToUtf16CodeUnits) {
   }
 }
 
+TEST(CanonicalStringTest, PlainTextTestFindsEveryEscapeAtEveryPlace) {
+  // Each length up to past two words, with one byte at each place, and the
+  // bytes at the edges of each class around a plain neighbourhood.
+  const unsigned char Bytes[] = {0x00, 0x1F, 0x20, '!',  '"',  '#', '[',
+                                 '\\', ']',  0x7F, 0x80, 0xC3, 0xFF};
+  for (size_t Size = 1; Size <= 19; ++Size)
+    for (size_t Place = 0; Place != Size; ++Place)
+      for (unsigned char Byte : Bytes) {
+        std::string Text(Size, 'a');
+        Text[Place] = char(Byte);
+        bool Escaped = Byte < 0x20 || Byte == '"' || Byte == '\\';
+        SCOPED_TRACE(::testing::PrintToString(Text));
+        EXPECT_EQ(qxlower::detail::isPlainText(Text, true), !Escaped);
+        EXPECT_EQ(qxlower::detail::isPlainText(Text, false),
+                  !Escaped && Byte < 0x80);
+      }
+  EXPECT_TRUE(qxlower::detail::isPlainText(StringRef(), false));
+}
+
 TEST(CanonicalStringTest, OrdersNamesByUtf16CodeUnits) {
   auto Before = [](const std::string &LHS, const std::string &RHS) {
     return compareMemberNames(cantFail(decodeUtf8ToUtf16(LHS)),
