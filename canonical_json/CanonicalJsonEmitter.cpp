@@ -485,6 +485,14 @@ private:
   Error emitRecordedObject(ArrayRef<MemberEntry> Entries, bool PlainNames);
   /// Writes a string value or a name that the measuring pass accepted.
   void emitString(StringRef Text);
+  /// emitCanonicalJson for an element or a member value: a string, the
+  /// most common, is written here without the call.
+  Error emitChild(const json::Value &Value) {
+    if (Value.kind() != json::Value::String)
+      return emitCanonicalJson(Value);
+    emitString(*Value.getAsString());
+    return Error::success();
+  }
 
   ExactOutput &out;
   ArrayRef<RecordedArray> recorded;
@@ -563,7 +571,7 @@ Error CanonicalJsonWriter::emitArray(const json::Array &Array) {
     if (!First)
       out.put(',');
     First = false;
-    if (Error Err = emitCanonicalJson(Element))
+    if (Error Err = emitChild(Element))
       return Err;
   }
   out.put(']');
@@ -621,7 +629,7 @@ Error CanonicalJsonWriter::emitObject(const json::Object &Object) {
       out.put(',');
     emitString(memberStack[Index].name());
     out.put(':');
-    if (Error Err = emitCanonicalJson(memberStack[Index].member().second))
+    if (Error Err = emitChild(memberStack[Index].member().second))
       return Err;
   }
   out.put('}');
@@ -641,7 +649,7 @@ Error CanonicalJsonWriter::emitRecordedObject(ArrayRef<MemberEntry> Entries,
     else
       writeValidCanonicalString(Entry.name(), out);
     out.put(':');
-    if (Error Err = emitCanonicalJson(Entry.member().second))
+    if (Error Err = emitChild(Entry.member().second))
       return Err;
   }
   out.put('}');
