@@ -10,8 +10,8 @@
 #include "canonical_json/MemberOrder.h"
 #include "canonical_json/ObjectMembers.h"
 
+#include "llvm/ADT/DenseMap.h"
 #include "llvm/ADT/STLExtras.h"
-#include "llvm/ADT/ScopeExit.h"
 #include "llvm/ADT/SmallString.h"
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/bit.h"
@@ -82,24 +82,18 @@ static_assert(alignof(json::Object::value_type) >= 2,
 /// The name of \p Entry, for sortMembersByName.
 static StringRef nameOf(const MemberEntry &Entry) { return Entry.name(); }
 
-/// An object whose members the measuring pass has sorted, for the emitting
-/// pass to write in that order.
-struct RecordedObject {
-  const json::Object *object;
-  /// Its members' entries start here in the measuring pass's member list.
-  size_t first;
-  /// Whether no name needs an escape: each is copied between quotes.
-  bool plainNames;
+/// Where the entries of each object with members start in the measuring
+/// pass's member list. The measuring pass walks each object's table once,
+/// measuring its names, and sorts its entries there: the emitting pass then
+/// walks neither the table nor the names again, and finds an object's
+/// entries with one lookup.
+using RecordedObjects = DenseMap<const json::Object *, size_t>;
 
-  bool operator<(const RecordedObject &Other) const {
-    return std::less<const json::Object *>()(object, Other.object);
-  }
-};
-
-/// Objects of at least this many members are sorted by the measuring pass,
-/// which has measured their names: the emitting pass then walks neither
-/// their table nor their names again.
-constexpr size_t MinRecordedMembers = 32;
+/// The room the member entries and the object map start with, once a call
+/// meets an object: a catalog's worth of each. Both then grow fourfold, so
+/// that they are a few blocks a call.
+constexpr size_t MinRecordedMembers = 1024;
+constexpr size_t MinRecordedObjects = 160;
 
 /// The decimals the measuring pass keeps for the emitting pass: blocks that
 /// never move, each at least twice the one before, so a call allocates a few
@@ -160,12 +154,9 @@ public:
     return recorded;
   }
 
-  /// The objects whose members were sorted, ordered by address, and the
-  /// list of their member entries, once run has succeeded.
-  ArrayRef<RecordedObject> recordedObjects() {
-    llvm::sort(objects);
-    return objects;
-  }
+  /// The objects with members and the list of their sorted entries, once
+  /// run has succeeded.
+  const RecordedObjects &recordedObjects() const { return objects; }
   ArrayRef<MemberEntry> recordedMembers() const { return members; }
 
 private:
@@ -193,11 +184,14 @@ private:
   SmallVector<MeasureWorkItem, 64> workStack;
   DecimalStore decimals;
   SmallVector<RecordedArray, 4> recorded;
-  /// The entries of the recorded objects, each object's sorted, and the
-  /// buffer the sort spreads large objects through: a few blocks a call.
+  /// The entries of every object, each object's sorted, the buffer the sort
+  /// spreads large objects through, and where each object's entries start:
+  /// a few growing blocks a call.
   SmallVector<MemberEntry, 0> members;
   SmallVector<MemberEntry, 0> sortScratch;
-  SmallVector<RecordedObject, 0> objects;
+  RecordedObjects objects;
+  /// The objects the map has room for.
+  size_t objectsRoom = 0;
 };
 
 } // namespace
@@ -384,26 +378,20 @@ Error CanonicalJsonMeasurer::measureObject(const json::Object &Object,
     if (Error Err = chargeOutputBytes(Count)) // colons
       return Err;
   }
-  // All names are measured now, before any member value is visited.
-  if (Count < MinRecordedMembers)
-    return qxlower::detail::forEachObjectMember(
-        Object, [&](const json::Object::value_type &Member) -> Error {
-          if (Error Err = measureStringWithinLimits(Member.first))
-            return Err;
-          workStack.push_back({&Member.second, Depth + 1});
-          return Error::success();
-        });
-  // A large object's members are sorted here, once, for the emitting pass.
+  if (Count == 0)
+    return Error::success();
+  // All names are measured now, before any member value is visited, and the
+  // members are sorted here, once, for the emitting pass.
   size_t First = members.size();
-  members.reserve(First + Count);
+  if (First + Count > members.capacity())
+    members.reserve(std::max<size_t>(
+        {First + Count, 4 * members.capacity(), MinRecordedMembers}));
   workStack.reserve(workStack.size() + Count);
-  bool AllPlain = true;
   if (Error Err = qxlower::detail::forEachObjectMember(
           Object, [&](const json::Object::value_type &Member) -> Error {
             bool Plain;
             if (Error Err = measureName(Member.first, Plain))
               return Err;
-            AllPlain &= Plain;
             members.emplace_back(
                 qxlower::detail::memberOrderPrefix(Member.first), Member,
                 Plain);
@@ -414,7 +402,11 @@ Error CanonicalJsonMeasurer::measureObject(const json::Object &Object,
   qxlower::detail::sortMembersByName(
       MutableArrayRef<MemberEntry>(members).drop_front(First), sortScratch,
       nameOf);
-  objects.push_back({&Object, First, AllPlain});
+  if (objects.size() == objectsRoom) {
+    objectsRoom = std::max(4 * objectsRoom, MinRecordedObjects);
+    objects.reserve(objectsRoom);
+  }
+  objects.try_emplace(&Object, First);
   return Error::success();
 }
 
@@ -453,20 +445,18 @@ namespace {
 /// The emitting pass: writes the canonical text of a measured tree.
 ///
 /// The measuring pass has validated every string and member name of the
-/// tree, so strings are written without decoding them again, and member
-/// names are ordered by UTF-16 code units straight from their bytes.
-///
-/// The member records of the objects being written share one stack: an
-/// object pushes its records, sorts them in place, writes them and pops them,
-/// so nested objects allocate nothing once the stack has grown.
+/// tree, so strings are written without decoding them again, and it has
+/// ordered each object's members by the UTF-16 code units of their names:
+/// an object is written from its sorted entries, knowing which names are
+/// copied whole.
 class CanonicalJsonWriter {
 public:
   /// Writes to \p Out; the numbers of \p Recorded, ordered by address, are
-  /// written from their decimals.
-  /// Objects of \p Objects, ordered by address, are written in the order
-  /// of their entries in \p Members.
+  /// written from their decimals. Each object with members is written in
+  /// the order of its entries in \p Members, which start where \p Objects
+  /// says.
   CanonicalJsonWriter(ExactOutput &Out, ArrayRef<RecordedArray> Recorded,
-                      ArrayRef<RecordedObject> Objects,
+                      const RecordedObjects &Objects,
                       ArrayRef<MemberEntry> Members)
       : out(Out), recorded(Recorded), objects(Objects), members(Members) {}
 
@@ -480,9 +470,8 @@ private:
   /// end at \p DecimalsEnd.
   void emitRecordedArray(const json::Array &Array,
                          const qxlower::detail::NumberDecimal *DecimalsEnd);
+  /// Writes an object: its members in the order of its recorded entries.
   Error emitObject(const json::Object &Object);
-  /// Writes a recorded object: its members in the order of \p Entries.
-  Error emitRecordedObject(ArrayRef<MemberEntry> Entries, bool PlainNames);
   /// Writes a string value or a name that the measuring pass accepted.
   void emitString(StringRef Text);
   /// emitCanonicalJson for an element or a member value: a string, the
@@ -496,10 +485,8 @@ private:
 
   ExactOutput &out;
   ArrayRef<RecordedArray> recorded;
-  ArrayRef<RecordedObject> objects;
+  const RecordedObjects &objects;
   ArrayRef<MemberEntry> members;
-  SmallVector<MemberEntry, 64> memberStack;
-  SmallVector<MemberEntry, 0> sortScratch;
 };
 
 } // namespace
@@ -601,50 +588,20 @@ void CanonicalJsonWriter::emitRecordedArray(
 }
 
 Error CanonicalJsonWriter::emitObject(const json::Object &Object) {
-  if (Object.size() >= MinRecordedMembers) {
-    const RecordedObject *Found =
-        llvm::lower_bound(objects, RecordedObject{&Object, 0, false});
-    if (Found == objects.end() || Found->object != &Object)
-      report_fatal_error("canonical JSON object not recorded when measured");
-    return emitRecordedObject(members.slice(Found->first, Object.size()),
-                              Found->plainNames);
+  if (Object.empty()) {
+    out.write("{}", 2);
+    return Error::success();
   }
-  // Entries are addressed by index: nested objects may grow the stack.
-  size_t Base = memberStack.size();
-  auto PopMembers = make_scope_exit([&] { memberStack.truncate(Base); });
-  // Names of one object are distinct, so the order is total.
-  cantFail(qxlower::detail::forEachObjectMember(
-      Object, [&](const json::Object::value_type &Member) -> Error {
-        memberStack.emplace_back(
-            qxlower::detail::memberOrderPrefix(Member.first), Member);
-        return Error::success();
-      }));
-  qxlower::detail::sortMembersByName(
-      MutableArrayRef<MemberEntry>(memberStack).drop_front(Base), sortScratch,
-      nameOf);
-
-  out.put('{');
-  for (size_t Index = Base, End = memberStack.size(); Index != End; ++Index) {
-    if (Index != Base)
-      out.put(',');
-    emitString(memberStack[Index].name());
-    out.put(':');
-    if (Error Err = emitChild(memberStack[Index].member().second))
-      return Err;
-  }
-  out.put('}');
-  return Error::success();
-}
-
-Error CanonicalJsonWriter::emitRecordedObject(ArrayRef<MemberEntry> Entries,
-                                              bool PlainNames) {
+  auto Found = objects.find(&Object);
+  if (Found == objects.end())
+    report_fatal_error("canonical JSON object not recorded when measured");
   out.put('{');
   bool First = true;
-  for (const MemberEntry &Entry : Entries) {
+  for (const MemberEntry &Entry : members.slice(Found->second, Object.size())) {
     if (!First)
       out.put(',');
     First = false;
-    if (PlainNames || Entry.plainName())
+    if (Entry.plainName())
       out.writeQuoted(Entry.name());
     else
       writeValidCanonicalString(Entry.name(), out);

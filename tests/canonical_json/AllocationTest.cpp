@@ -84,11 +84,11 @@ TEST(AllocationTest, CounterCountsEveryAllocator) {
   }
 }
 
-TEST(AllocationTest, OutputIsTheOnlyAllocation) {
-  // Shaped like a catalog: 26 entries of twelve members, nested objects and
-  // arrays, so the work stack stays within its inline entries.
+/// A tree shaped like the catalog: \p Count entries of twelve members,
+/// nested objects and arrays.
+json::Value catalogShaped(int Count) {
   json::Array Entries;
-  for (int I = 0; I < 26; ++I) {
+  for (int I = 0; I < Count; ++I) {
     json::Object Entry;
     for (int M = 0; M < 10; ++M)
       Entry["member_" + std::to_string(M)] = "value \"" + std::to_string(I);
@@ -96,10 +96,25 @@ TEST(AllocationTest, OutputIsTheOnlyAllocation) {
     Entry["list"] = json::Array{"a", 2.5, true, "\xC3\xA9\xF0\x9F\x98\x80"};
     Entries.push_back(std::move(Entry));
   }
-  json::Value Document = json::Object{{"entries", std::move(Entries)}};
-  HeapUse Use = measureCall(Document, unlimitedLimits());
-  EXPECT_EQ(Use.allocations, 1u);
-  EXPECT_EQ(Use.bytes, Use.result.size() + 1); // the text and its NUL
+  return json::Object{{"entries", std::move(Entries)}};
+}
+
+TEST(AllocationTest, ObjectsShareAFewBlocks) {
+  // The measuring pass keeps every object's sorted member entries, 16 bytes
+  // each, and a map from object to entries: beside the text, two blocks for
+  // a catalog, and blocks that grow fourfold beyond it, never one an object.
+  // (The 2,600 entries also grow the work stack six times.)
+  struct {
+    int entries;
+    uint64_t maxAllocations;
+  } Cases[] = {{26, 3}, {2600, 16}};
+  for (const auto &Case : Cases) {
+    HeapUse Use = measureCall(catalogShaped(Case.entries), unlimitedLimits());
+    uint64_t Scratch = Use.bytes - (Use.result.size() + 1);
+    uint64_t Records = 15 * uint64_t(Case.entries) + 1; // members and objects
+    EXPECT_LE(Use.allocations, Case.maxAllocations) << Case.entries;
+    EXPECT_LE(Scratch, 128 * Records + 32 * 1024) << Case.entries;
+  }
 }
 
 /// An array of \p Count numbers, doubles and integers in turn.
