@@ -318,11 +318,10 @@ Error CanonicalJsonMeasurer::measureArray(const json::Array &Array,
   uint64_t Count = Array.size();
   if (LimitFault Fault = counts.checkArrayElements(Count))
     return limitError(Fault);
-  if (Error Err = chargeOutputBytes(2))
+  // The brackets and the commas, charged at once: nothing else is checked
+  // between them.
+  if (Error Err = chargeOutputBytes(Count == 0 ? 2 : Count + 1))
     return Err;
-  if (Count != 0)
-    if (Error Err = chargeOutputBytes(Count - 1))
-      return Err;
   // Elements are visited last to first, each container with all it holds
   // before the elements before it. So a run of scalars at the end is
   // visited now, in that order, and only the elements before it wait on the
@@ -370,14 +369,9 @@ Error CanonicalJsonMeasurer::measureObject(const json::Object &Object,
   uint64_t Count = Object.size();
   if (LimitFault Fault = counts.checkObjectMembers(Count))
     return limitError(Fault);
-  if (Error Err = chargeOutputBytes(2))
+  // The braces, the commas and the colons, charged at once.
+  if (Error Err = chargeOutputBytes(Count == 0 ? 2 : 2 * Count + 1))
     return Err;
-  if (Count != 0) {
-    if (Error Err = chargeOutputBytes(Count - 1)) // commas
-      return Err;
-    if (Error Err = chargeOutputBytes(Count)) // colons
-      return Err;
-  }
   if (Count == 0)
     return Error::success();
   // All names are measured now, before any member value is visited, and the
@@ -598,14 +592,15 @@ Error CanonicalJsonWriter::emitObject(const json::Object &Object) {
   out.put('{');
   bool First = true;
   for (const MemberEntry &Entry : members.slice(Found->second, Object.size())) {
-    if (!First)
-      out.put(',');
-    First = false;
-    if (Entry.plainName())
-      out.writeQuoted(Entry.name());
-    else
+    if (Entry.plainName()) {
+      out.writeMemberName(!First, Entry.name());
+    } else {
+      if (!First)
+        out.put(',');
       writeValidCanonicalString(Entry.name(), out);
-    out.put(':');
+      out.put(':');
+    }
+    First = false;
     if (Error Err = emitChild(Entry.member().second))
       return Err;
   }

@@ -68,11 +68,33 @@ public:
     cursor += Size;
   }
 
+  /// The next \p Size bytes of the text, for the caller to fill.
+  char *take(size_t Size) {
+    if (Size > size_t(end - cursor))
+      overrun();
+    char *Taken = cursor;
+    cursor += Size;
+    return Taken;
+  }
+
   /// Writes \p Text between quotes.
   void writeQuoted(llvm::StringRef Text) {
-    put('"');
-    write(Text.data(), Text.size());
-    put('"');
+    char *To = take(Text.size() + 2);
+    To[0] = '"';
+    copyText(To + 1, Text.data(), Text.size());
+    To[Text.size() + 1] = '"';
+  }
+
+  /// Writes a comma where \p Comma is set, then \p Name between quotes and
+  /// a colon: the start of a member whose name needs no escape.
+  void writeMemberName(bool Comma, llvm::StringRef Name) {
+    char *To = take(Comma + Name.size() + 3);
+    To[0] = ',';
+    To += Comma;
+    To[0] = '"';
+    copyText(To + 1, Name.data(), Name.size());
+    To[Name.size() + 1] = '"';
+    To[Name.size() + 2] = ':';
   }
 
   /// Writes what \p Fill writes: \p Fill takes where to write, may use
