@@ -63,10 +63,11 @@ public:
         bucket(reinterpret_cast<uintptr_t>(&Member) | uintptr_t(PlainName)) {}
 
   const json::Object::value_type &member() const {
-    return *reinterpret_cast<const json::Object::value_type *>(bucket &
-                                                               ~uintptr_t(1));
+    return *reinterpret_cast<const json::Object::value_type *>(address());
   }
   StringRef name() const { return member().first; }
+  /// The address of the member's bucket: entries in table order ascend.
+  uintptr_t address() const { return bucket & ~uintptr_t(1); }
   bool plainName() const { return bucket & 1; }
 
   /// The sort key, as sortMembersByName reads it.
@@ -81,6 +82,22 @@ static_assert(alignof(json::Object::value_type) >= 2,
 
 /// The name of \p Entry, for sortMembersByName.
 static StringRef nameOf(const MemberEntry &Entry) { return Entry.name(); }
+
+/// Objects of this many members remember their order for the next object
+/// with as many members. Objects of one shape, such as the records of an
+/// array, have the same names in the same table order, and so the same
+/// order by name: a match is checked name by name and spares the sort.
+constexpr size_t MinShapeMembers = 3;
+constexpr size_t MaxShapeMembers = 16;
+constexpr size_t NumShapes = 4;
+
+/// The order of the last object sorted with a given number of members.
+struct MemberShape {
+  /// Its names in table order.
+  SmallVector<StringRef, MaxShapeMembers> names;
+  /// For each place in the order by name, the member's place in table order.
+  uint8_t tablePlace[MaxShapeMembers];
+};
 
 /// Where the entries of each object with members start in the measuring
 /// pass's member list. The measuring pass walks each object's table once,
@@ -179,6 +196,13 @@ private:
   /// measureStringWithinLimits for a name; sets \p Plain to whether its
   /// canonical form is its bytes between quotes.
   Error measureName(StringRef Name, bool &Plain);
+  /// Sorts \p Entries, one object's in table order, by name: as the last
+  /// object of the same shape, or by their keys.
+  void sortMembers(MutableArrayRef<MemberEntry> Entries);
+  /// Puts \p Entries in the order of the remembered shape \p Shape, if they
+  /// have its names in its table order.
+  static bool reuseShape(const MemberShape &Shape,
+                         MutableArrayRef<MemberEntry> Entries);
 
   LimitCounter counts;
   SmallVector<MeasureWorkItem, 64> workStack;
@@ -189,6 +213,7 @@ private:
   /// a few growing blocks a call.
   SmallVector<MemberEntry, 0> members;
   SmallVector<MemberEntry, 0> sortScratch;
+  MemberShape shapes[NumShapes];
   RecordedObjects objects;
   /// The objects the map has room for.
   size_t objectsRoom = 0;
@@ -386,22 +411,66 @@ Error CanonicalJsonMeasurer::measureObject(const json::Object &Object,
             bool Plain;
             if (Error Err = measureName(Member.first, Plain))
               return Err;
-            members.emplace_back(
-                qxlower::detail::memberOrderPrefix(Member.first), Member,
-                Plain);
+            members.emplace_back(0, Member, Plain);
             workStack.push_back({&Member.second, Depth + 1});
             return Error::success();
           }))
     return Err;
-  qxlower::detail::sortMembersByName(
-      MutableArrayRef<MemberEntry>(members).drop_front(First), sortScratch,
-      nameOf);
+  sortMembers(MutableArrayRef<MemberEntry>(members).drop_front(First));
   if (objects.size() == objectsRoom) {
     objectsRoom = std::max(4 * objectsRoom, MinRecordedObjects);
     objects.reserve(objectsRoom);
   }
   objects.try_emplace(&Object, First);
   return Error::success();
+}
+
+bool CanonicalJsonMeasurer::reuseShape(const MemberShape &Shape,
+                                       MutableArrayRef<MemberEntry> Entries) {
+  size_t Count = Entries.size();
+  if (Shape.names.size() != Count)
+    return false;
+  for (size_t Place = 0; Place != Count; ++Place) {
+    StringRef Name = Entries[Place].name(), Known = Shape.names[Place];
+    if (Name.size() != Known.size())
+      return false;
+    if (Name.data() != Known.data() && !Name.empty() &&
+        std::memcmp(Name.data(), Known.data(), Name.size()) != 0)
+      return false;
+  }
+  MemberEntry TableOrder[MaxShapeMembers];
+  std::copy(Entries.begin(), Entries.end(), TableOrder);
+  for (size_t Place = 0; Place != Count; ++Place)
+    Entries[Place] = TableOrder[Shape.tablePlace[Place]];
+  return true;
+}
+
+void CanonicalJsonMeasurer::sortMembers(MutableArrayRef<MemberEntry> Entries) {
+  size_t Count = Entries.size();
+  bool Remembered = Count >= MinShapeMembers && Count <= MaxShapeMembers;
+  MemberShape &Shape = shapes[Count % NumShapes];
+  if (Remembered && reuseShape(Shape, Entries))
+    return;
+  MemberEntry TableOrder[MaxShapeMembers];
+  if (Remembered)
+    std::copy(Entries.begin(), Entries.end(), TableOrder);
+  for (MemberEntry &Entry : Entries)
+    Entry.prefix = qxlower::detail::memberOrderPrefix(Entry.name());
+  qxlower::detail::sortMembersByName(Entries, sortScratch, nameOf);
+  if (!Remembered)
+    return;
+  Shape.names.clear();
+  for (const MemberEntry &Entry : ArrayRef<MemberEntry>(TableOrder, Count))
+    Shape.names.push_back(Entry.name());
+  // Table order is address order: each sorted entry's place is found by its
+  // bucket's address.
+  for (size_t Place = 0; Place != Count; ++Place)
+    Shape.tablePlace[Place] = uint8_t(
+        std::lower_bound(TableOrder, TableOrder + Count, Entries[Place],
+                         [](const MemberEntry &LHS, const MemberEntry &RHS) {
+                           return LHS.address() < RHS.address();
+                         }) -
+        TableOrder);
 }
 
 Error CanonicalJsonMeasurer::measureName(StringRef Name, bool &Plain) {

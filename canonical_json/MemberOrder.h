@@ -105,6 +105,12 @@ void sortMembersByName(llvm::MutableArrayRef<Entry> Entries,
     return compareMemberNameBytes(NameOf(LHS), NameOf(RHS));
   };
   size_t Count = Entries.size();
+  if (Count == 2) {
+    // The most common small object, with no call.
+    if (Before(Entries[1], Entries[0]))
+      std::swap(Entries[0], Entries[1]);
+    return;
+  }
   if (Count <= 16) {
     insertionSort(Entries, Before);
     return;

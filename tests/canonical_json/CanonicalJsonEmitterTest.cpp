@@ -302,9 +302,8 @@ TEST(CanonicalJsonEmitterTest, LongArraysRefuseTheirLastFault) {
 
 TEST(CanonicalJsonEmitterTest, ObjectsOfAnySizeOrderNamesByUtf16) {
   // Objects are sorted by insertion up to 16 members, by std::sort up to
-  // 256 and by radix above, from 32 members by the measuring pass, and by
-  // 8-byte keys that tie on shared prefixes: each must order its names as
-  // their UTF-16 code units do.
+  // 256 and by radix above, and by 8-byte keys that tie on shared prefixes:
+  // each must order its names as their UTF-16 code units do.
   const std::string Stems[] = {"a",
                                "abcdefgh",
                                "abcdefgh\xEE\x80\x80",
@@ -348,4 +347,41 @@ TEST(CanonicalJsonEmitterTest, ObjectsOfAnySizeOrderNamesByUtf16) {
     EXPECT_EQ(emit(json::Value(std::move(Object))), Expected) << Count;
     EXPECT_EQ(emit(Nested), "[" + Expected + ",\"end\"]") << Count;
   }
+}
+
+TEST(CanonicalJsonEmitterTest, ObjectsLikeTheOneBeforeAreEachSorted) {
+  // An object with as many members as the one before may reuse its order
+  // only if it has the same names in the same table order. Neighbours here
+  // have names of the same lengths that differ in one byte, the same names
+  // from other storage, or the same names inserted in another order.
+  json::Array Objects;
+  std::string Expected = "[";
+  for (size_t Count : {2u, 3u, 4u, 7u, 12u, 16u, 17u})
+    for (int Variant = 0; Variant < 8; ++Variant) {
+      std::vector<std::string> Names;
+      for (size_t I = 0; I < Count; ++I)
+        Names.push_back(std::string(1, char('a' + (I * 7) % Count)) + "_" +
+                        char('a' + I));
+      if (Variant % 4 == 1)
+        Names[Count / 2][0] = 'z'; // the same lengths, one byte apart
+      if (Variant % 4 == 2)
+        std::reverse(Names.begin(), Names.end());
+      json::Object Object;
+      for (size_t I = 0; I < Count; ++I)
+        Object[Names[I]] = int64_t(I);
+      Objects.push_back(std::move(Object));
+      // ASCII names: byte order is UTF-16 order.
+      std::vector<size_t> Order(Count);
+      for (size_t I = 0; I < Count; ++I)
+        Order[I] = I;
+      std::sort(Order.begin(), Order.end(), [&](size_t LHS, size_t RHS) {
+        return Names[LHS] < Names[RHS];
+      });
+      Expected += Expected.size() > 1 ? ",{" : "{";
+      for (size_t I : Order)
+        Expected += (I == Order[0] ? "\"" : ",\"") + Names[I] +
+                    "\":" + std::to_string(I);
+      Expected += "}";
+    }
+  EXPECT_EQ(emit(json::Value(std::move(Objects))), Expected + "]");
 }
