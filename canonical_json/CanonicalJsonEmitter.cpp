@@ -193,9 +193,10 @@ private:
   /// and for a member name alike.
   Error measureStringWithinLimits(StringRef Text);
   Error measureString(StringRef Text);
-  /// measureStringWithinLimits for a name; sets \p Plain to whether its
-  /// canonical form is its bytes between quotes.
-  Error measureName(StringRef Name, bool &Plain);
+  /// measureStringWithinLimits for the name of \p Member, whose entry it
+  /// adds to the member list, knowing whether the name's canonical form is
+  /// its bytes between quotes.
+  Error measureName(const json::Object::value_type &Member);
   /// Sorts \p Entries, one object's in table order, by name: as the last
   /// object of the same shape, or by their keys.
   void sortMembers(MutableArrayRef<MemberEntry> Entries);
@@ -408,10 +409,8 @@ Error CanonicalJsonMeasurer::measureObject(const json::Object &Object,
   workStack.reserve(workStack.size() + Count);
   if (Error Err = qxlower::detail::forEachObjectMember(
           Object, [&](const json::Object::value_type &Member) -> Error {
-            bool Plain;
-            if (Error Err = measureName(Member.first, Plain))
+            if (Error Err = measureName(Member))
               return Err;
-            members.emplace_back(0, Member, Plain);
             workStack.push_back({&Member.second, Depth + 1});
             return Error::success();
           }))
@@ -473,17 +472,19 @@ void CanonicalJsonMeasurer::sortMembers(MutableArrayRef<MemberEntry> Entries) {
         TableOrder);
 }
 
-Error CanonicalJsonMeasurer::measureName(StringRef Name, bool &Plain) {
+Error CanonicalJsonMeasurer::measureName(
+    const json::Object::value_type &Member) {
+  StringRef Name = Member.first;
   if (LimitFault Fault = counts.countString(Name.size()))
     return limitError(Fault);
   if (Name.size() <= 64 && qxlower::detail::isPlainText(Name, false)) {
-    Plain = true;
+    members.emplace_back(0, Member, /*PlainName=*/true);
     return chargeOutputBytes(Name.size() + 2);
   }
   Expected<uint64_t> Length = canonicalStringLength(Name);
   if (!Length)
     return Length.takeError();
-  Plain = *Length == Name.size() + 2;
+  members.emplace_back(0, Member, *Length == Name.size() + 2);
   return chargeOutputBytes(*Length);
 }
 

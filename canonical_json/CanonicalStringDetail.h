@@ -102,8 +102,12 @@ void writeValidCanonicalString(llvm::StringRef Text, Output &Out) {
        Byte = detail::findEscapedByte(Run, End)) {
     if (Byte != Run)
       Out.write(Run, Byte - Run);
+    // Two lengths only, each written as a fixed-size piece.
     char Escape[6];
-    Out.write(Escape, detail::writeEscape(*Byte, Escape));
+    if (detail::writeEscape(*Byte, Escape) == 2)
+      Out.write(Escape, 2);
+    else
+      Out.write(Escape, 6);
     Run = Byte + 1;
   }
   // An empty run is never written: an empty StringRef may have no data at

@@ -106,7 +106,10 @@ public:
       return;
     }
     char Buffer[MaxSize];
-    write(Buffer, Fill(Buffer) - Buffer);
+    size_t Size = Fill(Buffer) - Buffer;
+    if (Size > MaxSize)
+      llvm_unreachable("a filler wrote past its room");
+    write(Buffer, Size);
   }
 
   /// Stops the process unless the whole measured length has been written.
