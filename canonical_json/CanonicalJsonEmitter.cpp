@@ -112,6 +112,20 @@ using RecordedObjects = DenseMap<const json::Object *, size_t>;
 constexpr size_t MinRecordedMembers = 1024;
 constexpr size_t MinRecordedObjects = 160;
 
+/// Objects of at least this many members are written fetching their
+/// members' buckets and names into the cache ahead of use.
+constexpr size_t MinPrefetchedMembers = 32;
+
+/// Asks the processor to fetch \p Address into the cache: a hint, which may
+/// be ignored, and which never faults.
+static inline void prefetch(const void *Address) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(Address);
+#else
+  (void)Address;
+#endif
+}
+
 /// The decimals the measuring pass keeps for the emitting pass: blocks that
 /// never move, each at least twice the one before, so a call allocates a few
 /// of them however many arrays it records.
@@ -536,6 +550,8 @@ private:
                          const qxlower::detail::NumberDecimal *DecimalsEnd);
   /// Writes an object: its members in the order of its recorded entries.
   Error emitObject(const json::Object &Object);
+  /// emitObject for an object of at least MinPrefetchedMembers \p Entries.
+  Error emitLargeObject(ArrayRef<MemberEntry> Entries);
   /// Writes a string value or a name that the measuring pass accepted.
   void emitString(StringRef Text);
   /// emitCanonicalJson for an element or a member value: a string, the
@@ -659,9 +675,12 @@ Error CanonicalJsonWriter::emitObject(const json::Object &Object) {
   auto Found = objects.find(&Object);
   if (Found == objects.end())
     report_fatal_error("canonical JSON object not recorded when measured");
+  ArrayRef<MemberEntry> Entries = members.slice(Found->second, Object.size());
+  if (Entries.size() >= MinPrefetchedMembers)
+    return emitLargeObject(Entries);
   out.put('{');
   bool First = true;
-  for (const MemberEntry &Entry : members.slice(Found->second, Object.size())) {
+  for (const MemberEntry &Entry : Entries) {
     if (Entry.plainName()) {
       out.writeMemberName(!First, Entry.name());
     } else {
@@ -671,6 +690,32 @@ Error CanonicalJsonWriter::emitObject(const json::Object &Object) {
       out.put(':');
     }
     First = false;
+    if (Error Err = emitChild(Entry.member().second))
+      return Err;
+  }
+  out.put('}');
+  return Error::success();
+}
+
+Error CanonicalJsonWriter::emitLargeObject(ArrayRef<MemberEntry> Entries) {
+  // Sorted by name, the members are scattered over the table and their
+  // names over the heap: each member's bucket is fetched eight members
+  // ahead, and its name four ahead, once its bucket is in the cache.
+  out.put('{');
+  for (size_t Place = 0, Count = Entries.size(); Place != Count; ++Place) {
+    if (Place + 8 < Count)
+      prefetch(&Entries[Place + 8].member());
+    if (Place + 4 < Count)
+      prefetch(Entries[Place + 4].name().data());
+    const MemberEntry &Entry = Entries[Place];
+    if (Entry.plainName()) {
+      out.writeMemberName(Place != 0, Entry.name());
+    } else {
+      if (Place != 0)
+        out.put(',');
+      writeValidCanonicalString(Entry.name(), out);
+      out.put(':');
+    }
     if (Error Err = emitChild(Entry.member().second))
       return Err;
   }
