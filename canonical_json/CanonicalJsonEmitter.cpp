@@ -162,8 +162,9 @@ struct MeasureWorkItem {
 };
 
 /// The measuring pass: enforces the limits, validates every string and
-/// number and sums the exact length of the canonical text, walking the tree
-/// with its own stack.
+/// number, sums the exact length of the canonical text and orders each
+/// object's members for the writing pass, walking the tree with its own
+/// stack.
 class CanonicalJsonMeasurer {
 public:
   CanonicalJsonMeasurer(const CanonicalJsonLimits &Limits,

@@ -63,11 +63,13 @@ struct CanonicalJsonLimits {
 /// measurement it fails with "canonical emission failure injected" when the
 /// calling thread has set setCanonicalEmissionFailureInjection.
 ///
-/// Cost: two passes over the tree. The measuring pass needs no native stack
-/// however deep the tree; the writing pass recurses once per level of a tree
-/// that the measuring pass has bounded by maxDepth, so keep maxDepth within
-/// what the calling thread's stack holds. \p Root must not change during
-/// the call.
+/// Cost: two passes over the tree. Beside the text, the measuring pass keeps
+/// 16 bytes for each member of the tree and a map entry for each object, for
+/// the writing pass, in blocks that grow fourfold: a few a call. It needs no
+/// native stack however deep the tree; the writing pass recurses once per
+/// level of a tree that the measuring pass has bounded by maxDepth, so keep
+/// maxDepth within what the calling thread's stack holds. \p Root must not
+/// change during the call.
 llvm::Expected<std::string> canonicalizeJson(const llvm::json::Value &Root,
                                              const CanonicalJsonLimits &Limits);
 
