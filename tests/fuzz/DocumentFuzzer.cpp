@@ -2,7 +2,8 @@
 //
 // Parses the input with llvm::json::parse and canonicalizes it under small
 // limits. Success: the text fits the output limit, was allocated to its
-// exact length, reads back as the same values, and canonicalizes to itself.
+// exact length, is its own canonical text by the text path, reads back as
+// the same values, and canonicalizes to itself.
 // Failure: exactly one prefixed message of the emitter's vocabulary.
 //
 //===----------------------------------------------------------------------===//
@@ -124,6 +125,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   // that a reservation is exact, and any reallocation would have doubled it.
   check(Text->size() < 30 || Text->capacity() == Text->size(),
         "output not allocated to its exact length");
+  // The text path reads and orders the members on its own: the tree's
+  // canonical text must come back unchanged.
+  constexpr uint64_t None = UINT64_MAX;
+  const CanonicalJsonLimits NoLimits{None, None, None, None, None, None, None};
+  Expected<std::string> FromText = canonicalizeJsonText(*Text, NoLimits);
+  check(FromText && *FromText == *Text,
+        "the text path canonicalizes the canonical text differently");
 
   if (hasNumberBeyondOlderParser(*Tree))
     return 0;
