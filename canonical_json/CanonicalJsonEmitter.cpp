@@ -270,13 +270,14 @@ static bool readSmallInteger(const json::Value &Number, int64_t &Integer) {
   return double(Integer) == *Read && Integer != 0;
 }
 
+/// The magnitude of \p Integer, a small integer.
+static uint64_t magnitudeOf(int64_t Integer) {
+  return Integer < 0 ? 0 - uint64_t(Integer) : uint64_t(Integer);
+}
+
 /// The length of the text of \p Integer, a small integer.
 static uint64_t smallIntegerLength(int64_t Integer) {
-  uint64_t Magnitude = Integer < 0 ? 0 - uint64_t(Integer) : uint64_t(Integer);
-  uint64_t Length = Integer < 0 ? 2 : 1;
-  for (; Magnitude >= 10; Magnitude /= 10)
-    ++Length;
-  return Length;
+  return (Integer < 0) + qxlower::detail::decimalDigits(magnitudeOf(Integer));
 }
 
 /// Writes the text of \p Integer, a small integer, to \p Out, which has
@@ -284,16 +285,10 @@ static uint64_t smallIntegerLength(int64_t Integer) {
 static char *writeSmallInteger(int64_t Integer, char *Out) {
   if (Integer < 0)
     *Out++ = '-';
-  uint64_t Magnitude = Integer < 0 ? 0 - uint64_t(Integer) : uint64_t(Integer);
-  char Digits[20];
-  char *Digit = Digits + sizeof(Digits);
-  do {
-    *--Digit = char('0' + Magnitude % 10);
-    Magnitude /= 10;
-  } while (Magnitude != 0);
-  size_t Length = Digits + sizeof(Digits) - Digit;
-  copyText(Out, Digit, Length);
-  return Out + Length;
+  uint64_t Magnitude = magnitudeOf(Integer);
+  int32_t Count = qxlower::detail::decimalDigits(Magnitude);
+  qxlower::detail::writeDigits(Magnitude, Count, Out);
+  return Out + Count;
 }
 
 Error CanonicalJsonMeasurer::run() {

@@ -7,7 +7,6 @@
 
 #include "llvm/ADT/SmallString.h"
 #include "llvm/ADT/bit.h"
-#include "llvm/Support/MathExtras.h"
 
 #include <dragonbox/dragonbox.h>
 
@@ -33,37 +32,6 @@ struct ShortestDecimal {
   int32_t firstPower() const { return exponent + count - 1; }
 };
 
-constexpr uint64_t PowersOfTen[] = {
-    1,
-    10,
-    100,
-    1000,
-    10000,
-    100000,
-    1000000,
-    10000000,
-    100000000,
-    1000000000,
-    10000000000,
-    100000000000,
-    1000000000000,
-    10000000000000,
-    100000000000000,
-    1000000000000000,
-    10000000000000000,
-    100000000000000000,
-    1000000000000000000,
-    10000000000000000000u,
-};
-
-/// The number of decimal digits of \p Value, which is not zero.
-int32_t decimalDigits(uint64_t Value) {
-  // log10(2) is about 1233 / 4096: a first guess from the bit length, one
-  // too small at most.
-  int32_t Guess = ((int32_t(Log2_64(Value)) + 1) * 1233) >> 12;
-  return Guess + (Value >= PowersOfTen[Guess]);
-}
-
 ShortestDecimal toShortestDecimal(double Value) {
   // An integer below 2^53 in magnitude is exactly representable, and so
   // are its neighbours one apart: no shorter decimal reads back to it, and
@@ -79,12 +47,13 @@ ShortestDecimal toShortestDecimal(double Value) {
         (Bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52);
     if ((Significand & ((uint64_t(1) << -Exponent) - 1)) == 0) {
       uint64_t Integer = Significand >> -Exponent;
-      return {Integer, 0, bool(Bits >> 63), decimalDigits(Integer)};
+      return {Integer, 0, bool(Bits >> 63),
+              qxlower::detail::decimalDigits(Integer)};
     }
   }
   auto Decimal = jkj::dragonbox::to_decimal(Value);
   return {Decimal.significand, Decimal.exponent, Decimal.is_negative,
-          decimalDigits(Decimal.significand)};
+          qxlower::detail::decimalDigits(Decimal.significand)};
 }
 
 /// The layout of ECMAScript's Number-to-String for the first digit's power
@@ -126,44 +95,6 @@ uint64_t textLength(const ShortestDecimal &Decimal) {
   return Length;
 }
 
-constexpr char DigitPairs[] = "00010203040506070809"
-                              "10111213141516171819"
-                              "20212223242526272829"
-                              "30313233343536373839"
-                              "40414243444546474849"
-                              "50515253545556575859"
-                              "60616263646566676869"
-                              "70717273747576777879"
-                              "80818283848586878889"
-                              "90919293949596979899";
-
-/// Writes the last two digits of \p Value before \p Write; returns the rest.
-template <typename UInt> UInt writeLastPair(UInt Value, char *&Write) {
-  unsigned Pair = unsigned(Value % 100) * 2;
-  *--Write = DigitPairs[Pair + 1];
-  *--Write = DigitPairs[Pair];
-  return Value / 100;
-}
-
-/// Writes the \p Count decimal digits of \p Value to \p Out. Up to 17
-/// digits: the last eight in 32-bit arithmetic, then at most nine more.
-void writeDigits(uint64_t Value, int32_t Count, char *Out) {
-  char *Write = Out + Count;
-  if (Value >= 100000000) {
-    uint32_t Low = uint32_t(Value % 100000000);
-    Value /= 100000000;
-    for (int Pair = 0; Pair < 4; ++Pair)
-      Low = writeLastPair(Low, Write);
-  }
-  uint32_t High = uint32_t(Value);
-  while (High >= 100)
-    High = writeLastPair(High, Write);
-  if (High >= 10)
-    writeLastPair(High, Write);
-  else
-    *--Write = char('0' + High);
-}
-
 /// Writes the canonical text of \p Decimal to \p Out and returns its end.
 /// Out has room for detail::NumberScratchSize bytes, which the writing may
 /// use beyond the text's end: fixed-size copies need no library call.
@@ -177,12 +108,12 @@ char *writeText(const ShortestDecimal &Decimal, char *Out) {
   case Layout::Positional:
     if (Decimal.exponent >= 0) {
       // The digits, then zeros up to the units: 21 bytes at most.
-      writeDigits(Decimal.digits, Count, Write);
+      qxlower::detail::writeDigits(Decimal.digits, Count, Write);
       std::memset(Write + Count, '0', 20);
       return Write + Count + Decimal.exponent;
     }
     // The digits with a decimal point after the first E + 1 of them.
-    writeDigits(Decimal.digits, Count, Write + 1);
+    qxlower::detail::writeDigits(Decimal.digits, Count, Write + 1);
     for (int32_t I = 0; I <= E; ++I)
       Write[I] = Write[I + 1];
     Write[E + 1] = '.';
@@ -190,11 +121,11 @@ char *writeText(const ShortestDecimal &Decimal, char *Out) {
   case Layout::Fraction:
     // "0.", up to five zeros, the digits.
     std::memcpy(Write, "0.00000", 8);
-    writeDigits(Decimal.digits, Count, Write + 1 - E);
+    qxlower::detail::writeDigits(Decimal.digits, Count, Write + 1 - E);
     return Write + 1 - E + Count;
   case Layout::Exponent: {
     // The first digit, a point and the others if there are others.
-    writeDigits(Decimal.digits, Count, Write + 1);
+    qxlower::detail::writeDigits(Decimal.digits, Count, Write + 1);
     Write[0] = Write[1];
     if (Count > 1) {
       Write[1] = '.';
@@ -205,7 +136,7 @@ char *writeText(const ShortestDecimal &Decimal, char *Out) {
     *Write++ = 'e';
     *Write++ = E < 0 ? '-' : '+';
     int32_t Digits = exponentDigits(E);
-    writeDigits(uint32_t(E < 0 ? -E : E), Digits, Write);
+    qxlower::detail::writeDigits(uint32_t(E < 0 ? -E : E), Digits, Write);
     return Write + Digits;
   }
   }

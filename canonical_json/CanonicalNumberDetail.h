@@ -3,8 +3,8 @@
 /// \file
 /// The unchecked number writer and counter that the library's own passes
 /// share, after they have refused negative zero and the non-finite values
-/// themselves. Not installed: a user of the library writes numbers through
-/// CanonicalNumber.h.
+/// themselves, and the digit counter and writer under them. Not installed: a
+/// user of the library writes numbers through CanonicalNumber.h.
 //
 //===----------------------------------------------------------------------===//
 
@@ -13,12 +13,85 @@
 
 #include "canonical_json/CanonicalNumber.h"
 
+#include "llvm/Support/MathExtras.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace qxlower {
 
 namespace detail {
+/// 10^0 to 10^19.
+inline constexpr uint64_t PowersOfTen[] = {
+    1,
+    10,
+    100,
+    1000,
+    10000,
+    100000,
+    1000000,
+    10000000,
+    100000000,
+    1000000000,
+    10000000000,
+    100000000000,
+    1000000000000,
+    10000000000000,
+    100000000000000,
+    1000000000000000,
+    10000000000000000,
+    100000000000000000,
+    1000000000000000000,
+    10000000000000000000u,
+};
+
+/// The number of decimal digits of \p Value, which is not zero.
+inline int32_t decimalDigits(uint64_t Value) {
+  // log10(2) is about 1233 / 4096: a first guess from the bit length, one
+  // too small at most.
+  int32_t Guess = ((int32_t(llvm::Log2_64(Value)) + 1) * 1233) >> 12;
+  return Guess + (Value >= PowersOfTen[Guess]);
+}
+
+/// "00" to "99", for writing digits two at a time.
+inline constexpr char DigitPairs[] = "00010203040506070809"
+                                     "10111213141516171819"
+                                     "20212223242526272829"
+                                     "30313233343536373839"
+                                     "40414243444546474849"
+                                     "50515253545556575859"
+                                     "60616263646566676869"
+                                     "70717273747576777879"
+                                     "80818283848586878889"
+                                     "90919293949596979899";
+
+/// Writes the last two digits of \p Value before \p Write; returns the rest.
+template <typename UInt> UInt writeLastPair(UInt Value, char *&Write) {
+  unsigned Pair = unsigned(Value % 100) * 2;
+  *--Write = DigitPairs[Pair + 1];
+  *--Write = DigitPairs[Pair];
+  return Value / 100;
+}
+
+/// Writes the \p Count decimal digits of \p Value to \p Out. Up to 17
+/// digits: the last eight in 32-bit arithmetic, then at most nine more.
+inline void writeDigits(uint64_t Value, int32_t Count, char *Out) {
+  char *Write = Out + Count;
+  if (Value >= 100000000) {
+    uint32_t Low = uint32_t(Value % 100000000);
+    Value /= 100000000;
+    for (int Pair = 0; Pair < 4; ++Pair)
+      Low = writeLastPair(Low, Write);
+  }
+  uint32_t High = uint32_t(Value);
+  while (High >= 100)
+    High = writeLastPair(High, Write);
+  if (High >= 10)
+    writeLastPair(High, Write);
+  else
+    *--Write = char('0' + High);
+}
+
 /// The longest canonical number text: a sign, 17 digits, "0." and five
 /// zeros, or "e-324" (25 bytes).
 constexpr size_t MaxCanonicalNumberLength = 25;
