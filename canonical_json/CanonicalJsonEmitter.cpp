@@ -80,9 +80,6 @@ private:
 static_assert(alignof(json::Object::value_type) >= 2,
               "a bucket's address leaves its low bit free");
 
-/// The name of \p Entry, for sortMembersByName.
-static StringRef nameOf(const MemberEntry &Entry) { return Entry.name(); }
-
 /// Objects of this many members remember their order for the next object
 /// with as many members. Objects of one shape, such as the records of an
 /// array, have the same names in the same table order, and so the same
@@ -106,25 +103,19 @@ struct MemberShape {
 /// entries with one lookup.
 using RecordedObjects = DenseMap<const json::Object *, size_t>;
 
-/// The room the member entries and the object map start with, once a call
-/// meets an object: a catalog's worth of each. Both then grow fourfold, so
-/// that they are a few blocks a call.
-constexpr size_t MinRecordedMembers = 1024;
-constexpr size_t MinRecordedObjects = 160;
+/// The member entries that fit inline, and the objects that the map's first
+/// table, of 64 buckets, holds: a small document's.
+constexpr size_t InlineMemberRoom = 32;
+constexpr size_t FirstTableObjects = 47;
+/// The room the entries and the map take once they outgrow that: a
+/// catalog's worth of each. Both then grow fourfold, so that they are a few
+/// blocks a call.
+constexpr size_t FirstMemberRoom = 1024;
+constexpr size_t FirstObjectRoom = 160;
 
 /// Objects of at least this many members are written fetching their
 /// members' buckets and names into the cache ahead of use.
 constexpr size_t MinPrefetchedMembers = 32;
-
-/// Asks the processor to fetch \p Address into the cache: a hint, which may
-/// be ignored, and which never faults.
-static inline void prefetch(const void *Address) {
-#if defined(__GNUC__) || defined(__clang__)
-  __builtin_prefetch(Address);
-#else
-  (void)Address;
-#endif
-}
 
 /// The decimals the measuring pass keeps for the emitting pass: blocks that
 /// never move, each at least twice the one before, so a call allocates a few
@@ -227,15 +218,28 @@ private:
   /// The entries of every object, each object's sorted, the buffer the sort
   /// spreads large objects through, and where each object's entries start:
   /// a few growing blocks a call.
-  SmallVector<MemberEntry, 0> members;
+  SmallVector<MemberEntry, InlineMemberRoom> members;
   SmallVector<MemberEntry, 0> sortScratch;
   MemberShape shapes[NumShapes];
   RecordedObjects objects;
   /// The objects the map has room for.
-  size_t objectsRoom = 0;
+  size_t objectsRoom = FirstTableObjects;
 };
 
 } // namespace
+
+/// The name of \p Entry, for sortMembersByName.
+static StringRef nameOf(const MemberEntry &Entry) { return Entry.name(); }
+
+/// Asks the processor to fetch \p Address into the cache: a hint, which may
+/// be ignored, and which never faults.
+static void prefetch(const void *Address) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(Address);
+#else
+  (void)Address;
+#endif
+}
 
 /// The error of a refused limit.
 static Error limitError(LimitFault Fault) {
@@ -415,7 +419,9 @@ Error CanonicalJsonMeasurer::measureObject(const json::Object &Object,
   size_t First = members.size();
   if (First + Count > members.capacity())
     members.reserve(std::max<size_t>(
-        {First + Count, 4 * members.capacity(), MinRecordedMembers}));
+        {First + Count,
+         std::min<size_t>(4 * members.capacity(), members.max_size()),
+         FirstMemberRoom}));
   workStack.reserve(workStack.size() + Count);
   if (Error Err = qxlower::detail::forEachObjectMember(
           Object, [&](const json::Object::value_type &Member) -> Error {
@@ -427,7 +433,7 @@ Error CanonicalJsonMeasurer::measureObject(const json::Object &Object,
     return Err;
   sortMembers(MutableArrayRef<MemberEntry>(members).drop_front(First));
   if (objects.size() == objectsRoom) {
-    objectsRoom = std::max(4 * objectsRoom, MinRecordedObjects);
+    objectsRoom = std::max(4 * objectsRoom, FirstObjectRoom);
     objects.reserve(objectsRoom);
   }
   objects.try_emplace(&Object, First);
@@ -456,17 +462,17 @@ bool CanonicalJsonMeasurer::reuseShape(const MemberShape &Shape,
 
 void CanonicalJsonMeasurer::sortMembers(MutableArrayRef<MemberEntry> Entries) {
   size_t Count = Entries.size();
-  bool Remembered = Count >= MinShapeMembers && Count <= MaxShapeMembers;
+  bool HasShapeSize = Count >= MinShapeMembers && Count <= MaxShapeMembers;
   MemberShape &Shape = shapes[Count % NumShapes];
-  if (Remembered && reuseShape(Shape, Entries))
+  if (HasShapeSize && reuseShape(Shape, Entries))
     return;
   MemberEntry TableOrder[MaxShapeMembers];
-  if (Remembered)
+  if (HasShapeSize)
     std::copy(Entries.begin(), Entries.end(), TableOrder);
   for (MemberEntry &Entry : Entries)
     Entry.prefix = qxlower::detail::memberOrderPrefix(Entry.name());
   qxlower::detail::sortMembersByName(Entries, sortScratch, nameOf);
-  if (!Remembered)
+  if (!HasShapeSize)
     return;
   Shape.names.clear();
   for (const MemberEntry &Entry : ArrayRef<MemberEntry>(TableOrder, Count))
@@ -546,8 +552,6 @@ private:
                          const qxlower::detail::NumberDecimal *DecimalsEnd);
   /// Writes an object: its members in the order of its recorded entries.
   Error emitObject(const json::Object &Object);
-  /// emitObject for an object of at least MinPrefetchedMembers \p Entries.
-  Error emitLargeObject(ArrayRef<MemberEntry> Entries);
   /// Writes a string value or a name that the measuring pass accepted.
   void emitString(StringRef Text);
   /// emitCanonicalJson for an element or a member value: a string, the
@@ -672,36 +676,15 @@ Error CanonicalJsonWriter::emitObject(const json::Object &Object) {
   if (Found == objects.end())
     report_fatal_error("canonical JSON object not recorded when measured");
   ArrayRef<MemberEntry> Entries = members.slice(Found->second, Object.size());
-  if (Entries.size() >= MinPrefetchedMembers)
-    return emitLargeObject(Entries);
-  out.put('{');
-  bool First = true;
-  for (const MemberEntry &Entry : Entries) {
-    if (Entry.plainName()) {
-      out.writeMemberName(!First, Entry.name());
-    } else {
-      if (!First)
-        out.put(',');
-      writeValidCanonicalString(Entry.name(), out);
-      out.put(':');
-    }
-    First = false;
-    if (Error Err = emitChild(Entry.member().second))
-      return Err;
-  }
-  out.put('}');
-  return Error::success();
-}
-
-Error CanonicalJsonWriter::emitLargeObject(ArrayRef<MemberEntry> Entries) {
-  // Sorted by name, the members are scattered over the table and their
-  // names over the heap: each member's bucket is fetched eight members
-  // ahead, and its name four ahead, once its bucket is in the cache.
+  // Sorted by name, a large object's members are scattered over its table
+  // and their names over the heap: each member's bucket is fetched eight
+  // members ahead, and its name four ahead, once its bucket is in the cache.
+  bool Prefetch = Entries.size() >= MinPrefetchedMembers;
   out.put('{');
   for (size_t Place = 0, Count = Entries.size(); Place != Count; ++Place) {
-    if (Place + 8 < Count)
+    if (Prefetch && Place + 8 < Count)
       prefetch(&Entries[Place + 8].member());
-    if (Place + 4 < Count)
+    if (Prefetch && Place + 4 < Count)
       prefetch(Entries[Place + 4].name().data());
     const MemberEntry &Entry = Entries[Place];
     if (Entry.plainName()) {

@@ -15,6 +15,7 @@
 
 #include "llvm/Support/MathExtras.h"
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -76,6 +77,7 @@ template <typename UInt> UInt writeLastPair(UInt Value, char *&Write) {
 /// Writes the \p Count decimal digits of \p Value to \p Out. Up to 17
 /// digits: the last eight in 32-bit arithmetic, then at most nine more.
 inline void writeDigits(uint64_t Value, int32_t Count, char *Out) {
+  assert(Value < 100000000000000000 && "more than 17 digits");
   char *Write = Out + Count;
   if (Value >= 100000000) {
     uint32_t Low = uint32_t(Value % 100000000);

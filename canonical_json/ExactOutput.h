@@ -107,6 +107,8 @@ public:
     }
     char Buffer[MaxSize];
     size_t Size = Fill(Buffer) - Buffer;
+    // Tells the compiler the bound, which spares the copy its cases for
+    // longer texts; only a build with assertions checks it.
     if (Size > MaxSize)
       llvm_unreachable("a filler wrote past its room");
     write(Buffer, Size);

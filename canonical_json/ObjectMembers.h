@@ -42,9 +42,10 @@ inline bool isMemberName(llvm::StringRef Name) {
          Name.data() != KeyInfo::getTombstoneKey().data();
 }
 
-/// Calls \p Visit on each member of \p Object in its iteration order and
-/// returns the first error it returns, or success. Steps from the first
-/// member's bucket to the last member's, and no further.
+/// Calls \p Visit on each member of \p Object in its iteration order, which
+/// is the order of the members' addresses, and returns the first error it
+/// returns, or success. Steps from the first member's bucket to the last
+/// member's, and no further.
 template <typename Visitor>
 llvm::Error forEachObjectMember(const llvm::json::Object &Object,
                                 Visitor Visit) {

@@ -101,19 +101,25 @@ json::Value catalogShaped(int Count) {
 
 TEST(AllocationTest, ObjectsShareAFewBlocks) {
   // The measuring pass keeps every object's sorted member entries, 16 bytes
-  // each, and a map from object to entries: beside the text, two blocks for
-  // a catalog, and blocks that grow fourfold beyond it, never one an object.
-  // (The 2,600 entries also grow the work stack six times.)
+  // each and the first 32 inline, and a map from object to entries. Beside
+  // the text: the map's first table for a small document; for a catalog,
+  // the entries' first block and the map's second table; beyond that blocks
+  // that grow fourfold, never one an object. (The 2,600 entries also grow
+  // the work stack six times.)
   struct {
     int entries;
     uint64_t maxAllocations;
-  } Cases[] = {{26, 3}, {2600, 16}};
+  } Cases[] = {{1, 2}, {26, 4}, {2600, 17}};
   for (const auto &Case : Cases) {
     HeapUse Use = measureCall(catalogShaped(Case.entries), unlimitedLimits());
     uint64_t Scratch = Use.bytes - (Use.result.size() + 1);
-    uint64_t Records = 15 * uint64_t(Case.entries) + 1; // members and objects
+    uint64_t Members = 14 * uint64_t(Case.entries) + 1;
+    uint64_t Objects = 2 * uint64_t(Case.entries) + 1;
     EXPECT_LE(Use.allocations, Case.maxAllocations) << Case.entries;
-    EXPECT_LE(Scratch, 128 * Records + 32 * 1024) << Case.entries;
+    // At most four times the entries and the map's buckets in the last
+    // blocks, and as much again in the blocks before.
+    EXPECT_LE(Scratch, 2 * 4 * (16 * Members + 2 * 16 * Objects) + 32 * 1024)
+        << Case.entries;
   }
 }
 

@@ -351,36 +351,56 @@ TEST(CanonicalJsonEmitterTest, ObjectsOfAnySizeOrderNamesByUtf16) {
 
 TEST(CanonicalJsonEmitterTest, ObjectsLikeTheOneBeforeAreEachSorted) {
   // An object with as many members as the one before may reuse its order
-  // only if it has the same names in the same table order. Neighbours here
-  // have names of the same lengths that differ in one byte, the same names
-  // from other storage, or the same names inserted in another order.
+  // only if it has the same names in the same table order. Each size runs
+  // through a sequence of neighbours: the same names again, names of the
+  // same lengths one byte apart, names that need escapes or are not ASCII
+  // or are empty, copied and then borrowed from one buffer (so that they
+  // share their bytes), and the same names inserted in another order.
+  static const std::string Borrowed[] = {
+      "", "a\"b", "\n", "\xC3\xA9", "\xF0\x9F\x98\x80", "plain"};
+  enum Step { Same, OneByteApart, Special, SpecialBorrowed, Reversed };
+  const Step Steps[] = {Same,    Same,    OneByteApart,    Same,
+                        Special, Special, SpecialBorrowed, SpecialBorrowed,
+                        Special, Reversed};
   json::Array Objects;
   std::string Expected = "[";
   for (size_t Count : {2u, 3u, 4u, 7u, 12u, 16u, 17u})
-    for (int Variant = 0; Variant < 8; ++Variant) {
+    for (Step Variant : Steps) {
       std::vector<std::string> Names;
       for (size_t I = 0; I < Count; ++I)
         Names.push_back(std::string(1, char('a' + (I * 7) % Count)) + "_" +
                         char('a' + I));
-      if (Variant % 4 == 1)
-        Names[Count / 2][0] = 'z'; // the same lengths, one byte apart
-      if (Variant % 4 == 2)
+      if (Variant == OneByteApart)
+        Names[Count / 2][0] = 'z';
+      if (Variant == Special || Variant == SpecialBorrowed)
+        for (size_t I = 0; I < Count && I < std::size(Borrowed); ++I)
+          Names[I] = Borrowed[I];
+      if (Variant == Reversed)
         std::reverse(Names.begin(), Names.end());
       json::Object Object;
-      for (size_t I = 0; I < Count; ++I)
-        Object[Names[I]] = int64_t(I);
+      for (size_t I = 0; I < Count; ++I) {
+        auto *Shared =
+            std::find(std::begin(Borrowed), std::end(Borrowed), Names[I]);
+        if (Variant == SpecialBorrowed && Shared != std::end(Borrowed))
+          Object.try_emplace(json::ObjectKey(StringRef(*Shared)), int64_t(I));
+        else
+          Object[Names[I]] = int64_t(I);
+      }
       Objects.push_back(std::move(Object));
-      // ASCII names: byte order is UTF-16 order.
-      std::vector<size_t> Order(Count);
+      std::vector<std::pair<Utf16Units, size_t>> Sorted;
       for (size_t I = 0; I < Count; ++I)
-        Order[I] = I;
-      std::sort(Order.begin(), Order.end(), [&](size_t LHS, size_t RHS) {
-        return Names[LHS] < Names[RHS];
-      });
+        Sorted.push_back({cantFail(decodeUtf8ToUtf16(Names[I])), I});
+      std::sort(Sorted.begin(), Sorted.end(),
+                [](const auto &LHS, const auto &RHS) {
+                  return compareMemberNames(LHS.first, RHS.first);
+                });
       Expected += Expected.size() > 1 ? ",{" : "{";
-      for (size_t I : Order)
-        Expected += (I == Order[0] ? "\"" : ",\"") + Names[I] +
-                    "\":" + std::to_string(I);
+      for (const auto &Entry : Sorted) {
+        if (&Entry != &Sorted[0])
+          Expected += ",";
+        cantFail(appendCanonicalString(Names[Entry.second], Expected));
+        Expected += ":" + std::to_string(Entry.second);
+      }
       Expected += "}";
     }
   EXPECT_EQ(emit(json::Value(std::move(Objects))), Expected + "]");

@@ -11,6 +11,8 @@
 
 #include "gtest/gtest.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,9 @@ TEST(ObjectMembersTest, PointerWalkVisitsWhatTheIteratorVisits) {
     std::vector<const Member *> Walked = byPointerWalk(Object);
     EXPECT_EQ(Walked.size(), Object.size());
     EXPECT_EQ(Walked, byIterator(Object));
+    // The emitter finds a member's place in table order by its address.
+    EXPECT_TRUE(std::is_sorted(Walked.begin(), Walked.end(),
+                               std::less<const Member *>()));
   }
 }
 
