@@ -4,7 +4,9 @@
 
 #include "gtest/gtest.h"
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 using namespace llvm;
 using namespace qxlower;
@@ -38,6 +40,46 @@ TEST(MemberOrderTest, PrefixIsTheFirstEightBytesAtEveryLength) {
         << "size " << Size;
   }
   EXPECT_EQ(qxlower::detail::memberOrderPrefix(StringRef()), 0u);
+}
+
+TEST(MemberOrderTest, DifferentPrefixesOrderNamesByUtf16) {
+  // Names of up to three characters from every UTF-8 length class and from
+  // both sides of U+E000 and U+10000, shifted by 0 to 5 leading bytes so
+  // that each character meets the eighth byte: where two keys differ, they
+  // must order the names as their UTF-16 code units do.
+  const char *Characters[] = {"a",
+                              "\x7F",
+                              "\xC3\xA9",
+                              "\xEE\x80\x80",
+                              "\xEF\xBF\xBD",
+                              "\xF0\x9F\x98\x80",
+                              "\xF4\x8F\xBF\xBF"};
+  std::vector<std::string> Names;
+  for (size_t Pad : {0, 1, 3, 5}) {
+    std::vector<std::string> Tails = {""};
+    for (size_t Length = 0; Length < 3; ++Length) {
+      size_t End = Tails.size();
+      for (size_t I = 0; I < End; ++I)
+        for (const char *Character : Characters)
+          if (Tails[I].size() + std::strlen(Character) <= 12)
+            Tails.push_back(Tails[I] + Character);
+    }
+    for (const std::string &Tail : Tails)
+      Names.push_back(std::string(Pad, 'a') + Tail);
+  }
+  std::vector<Utf16Units> Units;
+  std::vector<uint64_t> Prefixes;
+  for (const std::string &Name : Names) {
+    Units.push_back(cantFail(decodeUtf8ToUtf16(Name)));
+    Prefixes.push_back(qxlower::detail::memberOrderPrefix(Name));
+  }
+  for (size_t L = 0; L < Names.size(); ++L)
+    for (size_t R = 0; R < Names.size(); ++R)
+      if (Prefixes[L] != Prefixes[R])
+        ASSERT_EQ(Prefixes[L] < Prefixes[R],
+                  compareMemberNames(Units[L], Units[R]))
+            << ::testing::PrintToString(Names[L]) << " "
+            << ::testing::PrintToString(Names[R]);
 }
 
 } // namespace

@@ -125,8 +125,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   // that a reservation is exact, and any reallocation would have doubled it.
   check(Text->size() < 30 || Text->capacity() == Text->size(),
         "output not allocated to its exact length");
-  // The text path reads and orders the members on its own: the tree's
-  // canonical text must come back unchanged.
+  // The text path reads the text into its own document and sorts each
+  // object's members there, with neither the tree's recorded entries nor
+  // its reuse of a shape's order: the tree's canonical text must come back
+  // unchanged. (Both sort by the same keys; the string fuzzer and the
+  // document oracle check those.)
   constexpr uint64_t None = UINT64_MAX;
   const CanonicalJsonLimits NoLimits{None, None, None, None, None, None, None};
   Expected<std::string> FromText = canonicalizeJsonText(*Text, NoLimits);
