@@ -58,7 +58,7 @@ class MemberEntry {
 public:
   MemberEntry() = default;
   MemberEntry(uint64_t Prefix, const json::Object::value_type &Member,
-              bool PlainName = false)
+              bool PlainName)
       : prefix(Prefix),
         bucket(reinterpret_cast<uintptr_t>(&Member) | uintptr_t(PlainName)) {}
 

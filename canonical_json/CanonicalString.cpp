@@ -34,10 +34,6 @@ constexpr std::array<uint8_t, 256> EscapedLength = makeEscapedLengths();
 /// The top bit of each byte of a word.
 constexpr uint64_t HighBits = 0x8080808080808080;
 
-static uint64_t escapedBytes(uint64_t Word) {
-  return qxlower::detail::escapedByteMarks(Word);
-}
-
 /// The index of the lowest byte marked in \p Marks, which is not zero.
 static unsigned lowestMarkedByte(uint64_t Marks) {
   unsigned Index = 0;
@@ -72,7 +68,7 @@ struct CountEscapes {
   }
   /// The bytes of a word that need a look: non-ASCII or escaped ones.
   static uint64_t specialBytes(uint64_t Word) {
-    return (Word & HighBits) | escapedBytes(Word);
+    return (Word & HighBits) | qxlower::detail::escapedByteMarks(Word);
   }
 };
 
@@ -182,7 +178,8 @@ size_t qxlower::detail::canonicalByteLength(unsigned char Byte) {
 const char *qxlower::detail::findEscapedByte(const char *Begin,
                                              const char *End) {
   for (; End - Begin >= 8; Begin += 8)
-    if (uint64_t Marks = escapedBytes(support::endian::read64le(Begin)))
+    if (uint64_t Marks =
+            qxlower::detail::escapedByteMarks(support::endian::read64le(Begin)))
       return Begin + lowestMarkedByte(Marks);
   while (Begin != End && EscapedLength[static_cast<unsigned char>(*Begin)] == 1)
     ++Begin;
@@ -193,7 +190,8 @@ const char *qxlower::detail::findSpecialByte(const char *Begin,
                                              const char *End) {
   for (; End - Begin >= 8; Begin += 8) {
     uint64_t Word = support::endian::read64le(Begin);
-    if (uint64_t Marks = escapedBytes(Word) | (Word & HighBits))
+    if (uint64_t Marks =
+            qxlower::detail::escapedByteMarks(Word) | (Word & HighBits))
       return Begin + lowestMarkedByte(Marks);
   }
   while (Begin != End && static_cast<unsigned char>(*Begin) < 0x80 &&

@@ -61,13 +61,6 @@ public:
     *cursor++ = Byte;
   }
 
-  void write(const char *Data, size_t Size) {
-    if (Size > size_t(end - cursor))
-      overrun();
-    copyText(cursor, Data, Size);
-    cursor += Size;
-  }
-
   /// The next \p Size bytes of the text, for the caller to fill.
   char *take(size_t Size) {
     if (Size > size_t(end - cursor))
@@ -75,6 +68,11 @@ public:
     char *Taken = cursor;
     cursor += Size;
     return Taken;
+  }
+
+  /// Writes the \p Size bytes at \p Data.
+  void write(const char *Data, size_t Size) {
+    copyText(take(Size), Data, Size);
   }
 
   /// Writes \p Text between quotes.
