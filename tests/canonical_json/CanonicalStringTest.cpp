@@ -1,7 +1,7 @@
 //===- tests/canonical_json/CanonicalStringTest.cpp -----------------------===//
 
 #include "canonical_json/CanonicalString.h"
-#include "canonical_json/CanonicalStringDetail.h"
+#include "canonical_json/core/CanonicalStringDetail.h"
 
 #include "support/ErrorText.h"
 

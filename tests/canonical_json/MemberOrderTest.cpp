@@ -1,6 +1,6 @@
 //===- tests/canonical_json/MemberOrderTest.cpp ---------------------------===//
 
-#include "canonical_json/MemberOrder.h"
+#include "canonical_json/core/MemberOrder.h"
 
 #include "gtest/gtest.h"
 

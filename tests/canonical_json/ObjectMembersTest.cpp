@@ -7,7 +7,7 @@
 //
 //===----------------------------------------------------------------------===//
 
-#include "canonical_json/ObjectMembers.h"
+#include "canonical_json/tree/ObjectMembers.h"
 
 #include "gtest/gtest.h"
 

@@ -2,12 +2,12 @@
 
 #include "canonical_json/StrictJsonReader.h"
 
-#include "canonical_json/CanonicalNumberDetail.h"
+#include "canonical_json/core/CanonicalNumberDetail.h"
 #include "canonical_json/CanonicalString.h"
-#include "canonical_json/CanonicalStringDetail.h"
-#include "canonical_json/CompactDocument.h"
-#include "canonical_json/LimitCounter.h"
-#include "canonical_json/MemberOrder.h"
+#include "canonical_json/core/CanonicalStringDetail.h"
+#include "canonical_json/text/CompactDocument.h"
+#include "canonical_json/core/LimitCounter.h"
+#include "canonical_json/core/MemberOrder.h"
 #include "canonical_json/StrictJsonError.h"
 
 #include "llvm/ADT/SmallVector.h"

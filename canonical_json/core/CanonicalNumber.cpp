@@ -3,7 +3,7 @@
 #include "canonical_json/CanonicalNumber.h"
 
 #include "canonical_json/BindingError.h"
-#include "canonical_json/CanonicalNumberDetail.h"
+#include "canonical_json/core/CanonicalNumberDetail.h"
 
 #include "llvm/ADT/SmallString.h"
 #include "llvm/ADT/bit.h"

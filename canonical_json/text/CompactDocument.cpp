@@ -1,11 +1,11 @@
 //===- canonical_json/CompactDocument.cpp - Text read compactly -----------===//
 
-#include "canonical_json/CompactDocument.h"
+#include "canonical_json/text/CompactDocument.h"
 
-#include "canonical_json/CanonicalNumberDetail.h"
+#include "canonical_json/core/CanonicalNumberDetail.h"
 #include "canonical_json/CanonicalString.h"
-#include "canonical_json/CanonicalStringDetail.h"
-#include "canonical_json/ExactOutput.h"
+#include "canonical_json/core/CanonicalStringDetail.h"
+#include "canonical_json/core/ExactOutput.h"
 
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/Support/ErrorHandling.h"

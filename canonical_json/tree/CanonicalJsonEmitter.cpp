@@ -3,12 +3,12 @@
 #include "canonical_json/CanonicalJsonEmitter.h"
 
 #include "canonical_json/BindingError.h"
-#include "canonical_json/CanonicalNumberDetail.h"
-#include "canonical_json/CanonicalStringDetail.h"
-#include "canonical_json/ExactOutput.h"
-#include "canonical_json/LimitCounter.h"
-#include "canonical_json/MemberOrder.h"
-#include "canonical_json/ObjectMembers.h"
+#include "canonical_json/core/CanonicalNumberDetail.h"
+#include "canonical_json/core/CanonicalStringDetail.h"
+#include "canonical_json/core/ExactOutput.h"
+#include "canonical_json/core/LimitCounter.h"
+#include "canonical_json/core/MemberOrder.h"
+#include "canonical_json/tree/ObjectMembers.h"
 
 #include "llvm/ADT/DenseMap.h"
 #include "llvm/ADT/STLExtras.h"

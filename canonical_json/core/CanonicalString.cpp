@@ -3,7 +3,7 @@
 #include "canonical_json/CanonicalString.h"
 
 #include "canonical_json/BindingError.h"
-#include "canonical_json/CanonicalStringDetail.h"
+#include "canonical_json/core/CanonicalStringDetail.h"
 
 #include "llvm/Support/Endian.h"
 
