@@ -168,6 +168,18 @@ if ! mkdir -p "$cache/source" 2>/dev/null || [ ! -w "$cache" ]; then
   run_as_root chown -R "$(id -u):$(id -g)" "$cache"
 fi
 
+# Runs at the same time (two clones, two build folders) build a prefix
+# once: the first takes the lock and builds, the others wait for it and
+# then find the prefix complete. A complete prefix is never removed, so a
+# build that is using one is never left without its files.
+exec 9>"$cache/.$flavor-$upstream-$key.lock"
+flock 9
+if [ -f "$prefix/.complete" ]; then
+  say "cached: $prefix"
+  echo "$prefix"
+  exit 0
+fi
+
 archive=$cache/source/${source_package}_$upstream.orig.tar.xz
 if [ ! -f "$archive" ]; then
   source_entry /etc/apt/sources.list.d/debian.sources /etc/apt/sources.list
