@@ -1,4 +1,4 @@
-//===- canonical_json/CanonicalNumber.cpp - Number texts ------------------===//
+//===- canonical_json/core/CanonicalNumber.cpp - Number texts -------------===//
 
 #include "canonical_json/CanonicalNumber.h"
 

@@ -1,4 +1,4 @@
-//===- canonical_json/CanonicalNumberDetail.h - Number writer ---*- C++ -*-===//
+//===- canonical_json/core/CanonicalNumberDetail.h - Numbers ----*- C++ -*-===//
 //
 /// \file
 /// The unchecked number writer and counter that the library's own passes

@@ -1,4 +1,4 @@
-//===- canonical_json/CanonicalString.cpp - Strings and names -------------===//
+//===- canonical_json/core/CanonicalString.cpp - Strings and names --------===//
 
 #include "canonical_json/CanonicalString.h"
 

@@ -1,4 +1,4 @@
-//===- canonical_json/CanonicalStringDetail.h - Escape scan -----*- C++ -*-===//
+//===- canonical_json/core/CanonicalStringDetail.h - Escapes ----*- C++ -*-===//
 //
 /// \file
 /// The pieces of the canonical string form that both roads share and the

@@ -1,10 +1,9 @@
-//===- canonical_json/ExactOutput.h - Text of a measured length -*- C++ -*-===//
+//===- canonical_json/core/ExactOutput.h - Measured text --------*- C++ -*-===//
 //
 /// \file
 /// ExactOutput: the canonical text being written straight into a string
 /// already sized to the length that was measured for it. The writing passes
-/// of canonicalizeJson and of the strict reader's document share it. Not
-/// installed.
+/// of canonicalizeJson and of the strict reader's document share it.
 //
 //===----------------------------------------------------------------------===//
 

@@ -1,4 +1,4 @@
-//===- canonical_json/MemberOrder.h - Sorting member names ------*- C++ -*-===//
+//===- canonical_json/core/MemberOrder.h - Member order ---------*- C++ -*-===//
 //
 /// \file
 /// The order of an object's members by the UTF-16 code units of their
@@ -8,8 +8,6 @@
 ///   - memberOrderPrefix: the key of a name;
 ///   - sortMembersByName: insertion sort up to 16 members, std::sort up to
 ///     256, and above that buckets by one byte of the keys, each sorted.
-///
-/// Internal to the library: not installed.
 //
 //===----------------------------------------------------------------------===//
 

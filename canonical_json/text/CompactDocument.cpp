@@ -1,4 +1,4 @@
-//===- canonical_json/CompactDocument.cpp - Text read compactly -----------===//
+//===- canonical_json/text/CompactDocument.cpp - Text read compactly ------===//
 
 #include "canonical_json/text/CompactDocument.h"
 

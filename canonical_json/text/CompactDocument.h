@@ -1,5 +1,4 @@
-//===- canonical_json/text/CompactDocument.h - Text read compactly -*- C++
-//-*-===//
+//===- canonical_json/text/CompactDocument.h - Read text --------*- C++ -*-===//
 //
 /// \file
 /// CompactDocument: a JSON text as the strict reader leaves it, in flat

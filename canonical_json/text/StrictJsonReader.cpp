@@ -1,4 +1,4 @@
-//===- canonical_json/StrictJsonReader.cpp - JSON text in -----------------===//
+//===- canonical_json/text/StrictJsonReader.cpp - JSON text in ------------===//
 
 #include "canonical_json/StrictJsonReader.h"
 

@@ -1,4 +1,4 @@
-//===- canonical_json/CanonicalJsonEmitter.cpp - Canonical JSON -----------===//
+//===- canonical_json/tree/CanonicalJsonEmitter.cpp - Canonical JSON ------===//
 
 #include "canonical_json/CanonicalJsonEmitter.h"
 

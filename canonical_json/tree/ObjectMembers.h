@@ -1,4 +1,4 @@
-//===- canonical_json/ObjectMembers.h - Walking a json::Object --*- C++ -*-===//
+//===- canonical_json/tree/ObjectMembers.h - Members ------------*- C++ -*-===//
 //
 /// \file
 /// forEachObjectMember: the members of a json::Object in its iteration
@@ -16,8 +16,6 @@
 ///   - a bucket without a member holds the empty or the tombstone key of
 ///     DenseMapInfo<StringRef> (the key info json::Object's table uses),
 ///     known by its data pointer alone.
-///
-/// Internal to the library: not installed.
 //
 //===----------------------------------------------------------------------===//
 

@@ -1,5 +1,4 @@
-//===- tests/support/ExpectedObject.h - An object's expected text -*- C++
-//-*-===//
+//===- tests/support/ExpectedObject.h - An object's text --------*- C++ -*-===//
 //
 /// \file
 /// expectedObjectText: the canonical text that an object of given members
