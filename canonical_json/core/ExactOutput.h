@@ -7,8 +7,8 @@
 //
 //===----------------------------------------------------------------------===//
 
-#ifndef QXLOWER_CANONICAL_JSON_EXACTOUTPUT_H
-#define QXLOWER_CANONICAL_JSON_EXACTOUTPUT_H
+#ifndef QXLOWER_CANONICAL_JSON_CORE_EXACTOUTPUT_H
+#define QXLOWER_CANONICAL_JSON_CORE_EXACTOUTPUT_H
 
 #include "llvm/ADT/StringRef.h"
 #include "llvm/Support/ErrorHandling.h"
@@ -130,4 +130,4 @@ private:
 
 } // namespace qxlower
 
-#endif // QXLOWER_CANONICAL_JSON_EXACTOUTPUT_H
+#endif // QXLOWER_CANONICAL_JSON_CORE_EXACTOUTPUT_H

@@ -11,8 +11,8 @@
 //
 //===----------------------------------------------------------------------===//
 
-#ifndef QXLOWER_CANONICAL_JSON_MEMBERORDER_H
-#define QXLOWER_CANONICAL_JSON_MEMBERORDER_H
+#ifndef QXLOWER_CANONICAL_JSON_CORE_MEMBERORDER_H
+#define QXLOWER_CANONICAL_JSON_CORE_MEMBERORDER_H
 
 #include "canonical_json/CanonicalString.h"
 
@@ -155,4 +155,4 @@ void sortMembersByName(llvm::MutableArrayRef<Entry> Entries,
 } // namespace detail
 } // namespace qxlower
 
-#endif // QXLOWER_CANONICAL_JSON_MEMBERORDER_H
+#endif // QXLOWER_CANONICAL_JSON_CORE_MEMBERORDER_H

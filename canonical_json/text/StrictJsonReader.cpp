@@ -18,7 +18,6 @@
 #include "llvm/Support/ErrorHandling.h"
 
 #include <algorithm>
-#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -559,11 +558,10 @@ Error StrictJsonReader::readNumber() {
   } else if (Result.ec != std::errc()) {
     return fail(fault::InvalidNumber, Start);
   }
-  // from_chars has refused what is beyond binary64's range, so negative
-  // zero is the one value left without a canonical text.
-  assert(std::isfinite(Binary64) && "an out-of-range number is read");
   if (!qxlower::detail::hasCanonicalText(Binary64))
-    return fail(fault::NegativeZero, Start);
+    return fail(std::isfinite(Binary64) ? fault::NegativeZero
+                                        : fault::NumberOutOfRange,
+                Start);
 
   char Canonical[qxlower::detail::NumberScratchSize];
   size_t CanonicalLength =

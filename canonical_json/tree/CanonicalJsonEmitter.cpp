@@ -194,9 +194,9 @@ private:
   Error measureObject(const json::Object &Object, uint64_t Depth);
   /// The string limits, then the canonical length of a string value.
   Error measureString(StringRef Text);
-  /// measureString for the name of \p Member, whose entry it
-  /// adds to the member list, knowing whether the name's canonical form is
-  /// its bytes between quotes.
+  /// measureString for the name of \p Member, whose entry it adds to the
+  /// member list, knowing whether the name's canonical form is its bytes
+  /// between quotes.
   Error measureName(const json::Object::value_type &Member);
   /// Sorts \p Entries, one object's in table order, by name: as the last
   /// object of the same shape, or by their keys.

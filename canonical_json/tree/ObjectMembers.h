@@ -19,8 +19,8 @@
 //
 //===----------------------------------------------------------------------===//
 
-#ifndef QXLOWER_CANONICAL_JSON_OBJECTMEMBERS_H
-#define QXLOWER_CANONICAL_JSON_OBJECTMEMBERS_H
+#ifndef QXLOWER_CANONICAL_JSON_TREE_OBJECTMEMBERS_H
+#define QXLOWER_CANONICAL_JSON_TREE_OBJECTMEMBERS_H
 
 #include "llvm/ADT/DenseMapInfo.h"
 #include "llvm/ADT/StringRef.h"
@@ -64,4 +64,4 @@ llvm::Error forEachObjectMember(const llvm::json::Object &Object,
 } // namespace detail
 } // namespace qxlower
 
-#endif // QXLOWER_CANONICAL_JSON_OBJECTMEMBERS_H
+#endif // QXLOWER_CANONICAL_JSON_TREE_OBJECTMEMBERS_H
