@@ -9,7 +9,7 @@
 #ifndef QXLOWER_CANONICALIZE_CANONICALIZECOMMAND_H
 #define QXLOWER_CANONICALIZE_CANONICALIZECOMMAND_H
 
-#include "canonical_json/CanonicalJsonEmitter.h"
+#include "canonical_json/CanonicalJsonLimits.h"
 
 #include <string>
 

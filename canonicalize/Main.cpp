@@ -64,6 +64,19 @@ static cl::opt<uint64_t>
                      cl::desc("Most members of one object (default: no limit)"),
                      cl::cat(Category));
 
+/// The seven limits of the options, each set by name.
+static qxlower::CanonicalJsonLimits limitsFromOptions() {
+  qxlower::CanonicalJsonLimits Limits;
+  Limits.maxOutputBytes = MaxOutputBytes;
+  Limits.maxDepth = MaxDepth;
+  Limits.maxStructuralWork = MaxStructuralWork;
+  Limits.maxStringBytes = MaxStringBytes;
+  Limits.maxTotalStringBytes = MaxTotalStringBytes;
+  Limits.maxArrayElements = MaxArrayElements;
+  Limits.maxObjectMembers = MaxObjectMembers;
+  return Limits;
+}
+
 /// Whether --check is among the arguments, for the status of a command line
 /// that cl::ParseCommandLineOptions refuses before it has set Check.
 static bool asksForCheck(int argc, char **argv) {
@@ -109,8 +122,5 @@ int main(int argc, char **argv) {
     return TroubleStatus;
   }
   return qxlower::runCanonicalizeCommand(
-      {InputPath,
-       Check,
-       {MaxOutputBytes, MaxDepth, MaxStructuralWork, MaxStringBytes,
-        MaxTotalStringBytes, MaxArrayElements, MaxObjectMembers}});
+      {InputPath, Check, limitsFromOptions()});
 }

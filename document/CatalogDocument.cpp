@@ -2,6 +2,7 @@
 
 #include "document/CatalogDocument.h"
 
+#include "canonical_json/CanonicalJsonEmitter.h"
 #include "catalog/OpcodeCatalog.h"
 
 #include "llvm/ADT/STLExtras.h"

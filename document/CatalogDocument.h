@@ -14,7 +14,7 @@
 #ifndef QXLOWER_DOCUMENT_CATALOGDOCUMENT_H
 #define QXLOWER_DOCUMENT_CATALOGDOCUMENT_H
 
-#include "canonical_json/CanonicalJsonEmitter.h"
+#include "canonical_json/CanonicalJsonLimits.h"
 #include "catalog/OpcodeDescriptor.h"
 
 #include "llvm/ADT/ArrayRef.h"

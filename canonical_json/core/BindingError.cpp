@@ -1,4 +1,4 @@
-//===- canonical_json/BindingError.cpp - Emitter errors -------------------===//
+//===- canonical_json/core/BindingError.cpp - Emitter errors --------------===//
 
 #include "canonical_json/BindingError.h"
 

@@ -1,9 +1,10 @@
-//===- canonical_json/CanonicalNumber.cpp - Number texts ------------------===//
+//===- canonical_json/core/CanonicalNumber.cpp - Number texts -------------===//
 
 #include "canonical_json/CanonicalNumber.h"
 
 #include "canonical_json/BindingError.h"
 #include "canonical_json/core/CanonicalNumberDetail.h"
+#include "canonical_json/core/Faults.h"
 
 #include "llvm/ADT/SmallString.h"
 #include "llvm/ADT/bit.h"
@@ -19,20 +20,12 @@ using namespace qxlower;
 
 namespace {
 
-/// The shortest decimal that reads back to a finite non-zero binary64
-/// value, nearest to it and then even: Digits × 10^Exponent, Digits without
-/// trailing zeros.
-struct ShortestDecimal {
-  uint64_t digits;
-  int32_t exponent;
-  bool negative;
-  /// The number of decimal digits of digits, 1 to 17.
-  int32_t count;
-  /// The power of ten of the first digit.
-  int32_t firstPower() const { return exponent + count - 1; }
-};
+using qxlower::detail::NumberDecimal;
 
-ShortestDecimal toShortestDecimal(double Value) {
+/// The shortest decimal that reads back to a finite non-zero binary64
+/// value, nearest to it and then even, its digits without trailing zeros
+/// (but for an integer below 2^53).
+NumberDecimal toShortestDecimal(double Value) {
   // An integer below 2^53 in magnitude is exactly representable, and so
   // are its neighbours one apart: no shorter decimal reads back to it, and
   // its text is its integer digits (trailing zeros included, in positional
@@ -47,13 +40,14 @@ ShortestDecimal toShortestDecimal(double Value) {
         (Bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52);
     if ((Significand & ((uint64_t(1) << -Exponent) - 1)) == 0) {
       uint64_t Integer = Significand >> -Exponent;
-      return {Integer, 0, bool(Bits >> 63),
-              qxlower::detail::decimalDigits(Integer)};
+      return {Integer, 0, uint8_t(qxlower::detail::decimalDigits(Integer)),
+              bool(Bits >> 63)};
     }
   }
   auto Decimal = jkj::dragonbox::to_decimal(Value);
-  return {Decimal.significand, Decimal.exponent, Decimal.is_negative,
-          qxlower::detail::decimalDigits(Decimal.significand)};
+  return {Decimal.significand, int16_t(Decimal.exponent),
+          uint8_t(qxlower::detail::decimalDigits(Decimal.significand)),
+          Decimal.is_negative};
 }
 
 /// The layout of ECMAScript's Number-to-String for the first digit's power
@@ -61,7 +55,7 @@ ShortestDecimal toShortestDecimal(double Value) {
 /// "0.000…" from -6 to -1, exponent form otherwise ("1e+21", "1e-7").
 enum class Layout { Positional, Fraction, Exponent };
 
-Layout layoutOf(const ShortestDecimal &Decimal) {
+Layout layoutOf(const NumberDecimal &Decimal) {
   int32_t E = Decimal.firstPower();
   if (E >= 0 && E <= 20)
     return Layout::Positional;
@@ -78,7 +72,7 @@ int32_t exponentDigits(int32_t E) {
 }
 
 /// The length of the canonical text of \p Decimal.
-uint64_t textLength(const ShortestDecimal &Decimal) {
+uint64_t textLength(const NumberDecimal &Decimal) {
   int32_t E = Decimal.firstPower();
   uint64_t Length = Decimal.negative + Decimal.count;
   switch (layoutOf(Decimal)) {
@@ -98,7 +92,7 @@ uint64_t textLength(const ShortestDecimal &Decimal) {
 /// Writes the canonical text of \p Decimal to \p Out and returns its end.
 /// Out has room for detail::NumberScratchSize bytes, which the writing may
 /// use beyond the text's end: fixed-size copies need no library call.
-char *writeText(const ShortestDecimal &Decimal, char *Out) {
+char *writeText(const NumberDecimal &Decimal, char *Out) {
   int32_t Count = Decimal.count;
   int32_t E = Decimal.firstPower();
   char *Write = Out;
@@ -145,11 +139,10 @@ char *writeText(const ShortestDecimal &Decimal, char *Out) {
 
 /// The errors of a value that has no canonical text, or success.
 Error checkCanonical(double Value) {
-  if (!std::isfinite(Value))
-    return makeBindingError("non-finite number cannot be canonicalized");
-  if (Value == 0 && std::signbit(Value))
-    return makeBindingError("negative zero cannot be canonicalized");
-  return Error::success();
+  if (qxlower::detail::hasCanonicalText(Value))
+    return Error::success();
+  return makeBindingError(std::isfinite(Value) ? fault::NegativeZero
+                                               : fault::NonFiniteNumber);
 }
 
 } // namespace
@@ -170,41 +163,26 @@ Error qxlower::appendCanonicalNumber(double Value, SmallVectorImpl<char> &Out) {
   return Error::success();
 }
 
-qxlower::detail::NumberDecimal qxlower::detail::toNumberDecimal(double Value) {
+NumberDecimal qxlower::detail::toNumberDecimal(double Value) {
+  // Zero is one digit 0, which every step of the layout writes as "0".
   if (Value == 0)
     return {0, 0, 1, false};
-  ShortestDecimal Decimal = toShortestDecimal(Value);
-  return {Decimal.digits, int16_t(Decimal.exponent), uint8_t(Decimal.count),
-          Decimal.negative};
+  return toShortestDecimal(Value);
 }
 
-/// The ShortestDecimal of \p Decimal: zero is one digit 0, which every
-/// step of the layout writes as "0".
-static ShortestDecimal
-fromNumberDecimal(const qxlower::detail::NumberDecimal &Decimal) {
-  return {Decimal.digits, Decimal.exponent, Decimal.negative, Decimal.count};
+uint64_t qxlower::detail::numberDecimalLength(const NumberDecimal &Decimal) {
+  return textLength(Decimal);
 }
 
-uint64_t qxlower::detail::numberDecimalLength(
-    const qxlower::detail::NumberDecimal &Decimal) {
-  return textLength(fromNumberDecimal(Decimal));
-}
-
-char *qxlower::detail::writeNumberDecimal(
-    const qxlower::detail::NumberDecimal &Decimal, char *Out) {
-  return writeText(fromNumberDecimal(Decimal), Out);
-}
-
-uint64_t qxlower::detail::canonicalNumberLengthOf(double Value) {
-  if (Value == 0)
-    return 1;
-  return textLength(toShortestDecimal(Value));
+char *qxlower::detail::writeNumberDecimal(const NumberDecimal &Decimal,
+                                          char *Out) {
+  return writeText(Decimal, Out);
 }
 
 Expected<uint64_t> qxlower::canonicalNumberLength(double Value) {
   if (Error Err = checkCanonical(Value))
     return Err;
-  return detail::canonicalNumberLengthOf(Value);
+  return detail::numberDecimalLength(detail::toNumberDecimal(Value));
 }
 
 Expected<std::string> qxlower::canonicalizeNumber(double Value) {

@@ -1,15 +1,16 @@
-//===- canonical_json/CanonicalNumberDetail.h - Number writer ---*- C++ -*-===//
+//===- canonical_json/core/CanonicalNumberDetail.h - Numbers ----*- C++ -*-===//
 //
 /// \file
 /// The unchecked number writer and counter that the library's own passes
-/// share, after they have refused negative zero and the non-finite values
-/// themselves, and the digit counter and writer under them. Not installed: a
-/// user of the library writes numbers through CanonicalNumber.h.
+/// share: the rule of which values have a canonical text (hasCanonicalText),
+/// the one decimal a text is measured and written from (NumberDecimal), and
+/// the digit counter and writer under them. A user of the library writes
+/// numbers through CanonicalNumber.h.
 //
 //===----------------------------------------------------------------------===//
 
-#ifndef QXLOWER_CANONICAL_JSON_CANONICALNUMBERDETAIL_H
-#define QXLOWER_CANONICAL_JSON_CANONICALNUMBERDETAIL_H
+#ifndef QXLOWER_CANONICAL_JSON_CORE_CANONICALNUMBERDETAIL_H
+#define QXLOWER_CANONICAL_JSON_CORE_CANONICALNUMBERDETAIL_H
 
 #include "canonical_json/CanonicalNumber.h"
 
@@ -18,6 +19,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace qxlower {
 
@@ -101,19 +103,24 @@ constexpr size_t MaxCanonicalNumberLength = 25;
 /// The room writeCanonicalNumber needs: it may write past the text's end.
 constexpr size_t NumberScratchSize = 48;
 
-/// Writes the canonical text of \p Value, which must be finite and not
-/// negative zero, to \p Out, which has room for NumberScratchSize bytes
+/// Whether \p Value has a canonical text: it is finite and not negative
+/// zero. The one statement of the rule, which every road checks through.
+inline bool hasCanonicalText(double Value) {
+  constexpr uint64_t SignBit = uint64_t(1) << 63;
+  constexpr uint64_t LargestFinite = 0x7FEFFFFFFFFFFFFF;
+  uint64_t Bits;
+  std::memcpy(&Bits, &Value, sizeof(Bits));
+  return (Bits & ~SignBit) <= LargestFinite && Bits != SignBit;
+}
+
+/// Writes the canonical text of \p Value, which must have one
+/// (hasCanonicalText), to \p Out, which has room for NumberScratchSize bytes
 /// (of which the text takes at most MaxCanonicalNumberLength), and returns
 /// the end of the text.
 char *writeCanonicalNumber(double Value, char *Out);
 
-/// The length of what writeCanonicalNumber writes for \p Value, which must
-/// be finite and not negative zero: canonicalNumberLength without its
-/// checks, for callers that have made them.
-uint64_t canonicalNumberLengthOf(double Value);
-
-/// The shortest decimal of a finite binary64 value that is not negative
-/// zero, in 16 bytes: what the canonical text is written from, so that a
+/// The shortest decimal of a value that has a canonical text, in 16 bytes:
+/// the one shape a number's text is measured and written from, so that a
 /// caller measuring the text first converts the value once.
 struct NumberDecimal {
   /// The digits, without trailing zeros except for an integer below 2^53;
@@ -124,14 +131,18 @@ struct NumberDecimal {
   /// The number of decimal digits of digits, 1 to 17.
   uint8_t count;
   bool negative;
+
+  /// The power of ten of the first digit.
+  int32_t firstPower() const { return int32_t(exponent) + count - 1; }
 };
 
 static_assert(sizeof(NumberDecimal) == 16, "16 bytes a number");
 
-/// The decimal of \p Value, which must be finite and not negative zero.
+/// The decimal of \p Value, which must have a canonical text.
 NumberDecimal toNumberDecimal(double Value);
 
-/// The length of the canonical text of \p Decimal.
+/// The length of the canonical text of \p Decimal: the one measure of a
+/// number's text.
 uint64_t numberDecimalLength(const NumberDecimal &Decimal);
 
 /// Writes the canonical text of \p Decimal to \p Out, which has room for
@@ -141,4 +152,4 @@ char *writeNumberDecimal(const NumberDecimal &Decimal, char *Out);
 
 } // namespace qxlower
 
-#endif // QXLOWER_CANONICAL_JSON_CANONICALNUMBERDETAIL_H
+#endif // QXLOWER_CANONICAL_JSON_CORE_CANONICALNUMBERDETAIL_H

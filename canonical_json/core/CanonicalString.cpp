@@ -1,9 +1,10 @@
-//===- canonical_json/CanonicalString.cpp - Strings and names -------------===//
+//===- canonical_json/core/CanonicalString.cpp - Strings and names --------===//
 
 #include "canonical_json/CanonicalString.h"
 
 #include "canonical_json/BindingError.h"
 #include "canonical_json/core/CanonicalStringDetail.h"
+#include "canonical_json/core/Faults.h"
 
 #include "llvm/Support/Endian.h"
 
@@ -22,8 +23,9 @@ constexpr std::array<uint8_t, 256> makeEscapedLengths() {
   std::array<uint8_t, 256> Lengths{};
   for (unsigned Byte = 0; Byte < 256; ++Byte)
     Lengths[Byte] = Byte < 0x20 ? 6 : 1;
-  for (unsigned Byte : {0x08, 0x09, 0x0A, 0x0C, 0x0D, 0x22, 0x5C})
-    Lengths[Byte] = 2;
+  for (const qxlower::detail::ShortEscape &Escape :
+       qxlower::detail::ShortEscapes)
+    Lengths[static_cast<unsigned char>(Escape.byte)] = 2;
   return Lengths;
 }
 
@@ -82,9 +84,9 @@ template <typename UnitSink>
 static const char *decodeUtf8(StringRef Text, UnitSink Sink,
                               size_t &FaultOffset) {
   const unsigned char *Cursor = Text.bytes_begin();
-  auto Fault = [&](const char *Message) {
+  auto Fault = [&](StringLiteral Message) {
     FaultOffset = Cursor - Text.bytes_begin();
-    return Message;
+    return Message.data();
   };
   const unsigned char *End = Text.bytes_end();
   while (Cursor != End) {
@@ -124,20 +126,20 @@ static const char *decodeUtf8(StringRef Text, UnitSink Sink,
       CodePoint = Lead & 0x07;
       Smallest = 0x10000;
     } else {
-      return Fault("invalid UTF-8 lead byte");
+      return Fault(fault::Utf8LeadByte);
     }
 
     if (static_cast<size_t>(End - Cursor) < Length)
-      return Fault("truncated UTF-8 sequence");
+      return Fault(fault::Utf8Truncated);
     for (size_t I = 1; I < Length; ++I) {
       unsigned char Continuation = Cursor[I];
       if ((Continuation & 0xC0) != 0x80)
-        return Fault("invalid UTF-8 continuation byte");
+        return Fault(fault::Utf8ContinuationByte);
       CodePoint = (CodePoint << 6) | (Continuation & 0x3F);
     }
     if (CodePoint < Smallest || CodePoint > 0x10FFFF ||
         (CodePoint >= 0xD800 && CodePoint <= 0xDFFF))
-      return Fault("invalid Unicode scalar value");
+      return Fault(fault::Utf8ScalarValue);
 
     if (CodePoint < 0x10000) {
       Sink(static_cast<uint16_t>(CodePoint));
@@ -203,34 +205,16 @@ const char *qxlower::detail::findSpecialByte(const char *Begin,
 size_t qxlower::detail::writeEscape(unsigned char Byte, char Buffer[6]) {
   static constexpr char HexDigits[] = "0123456789abcdef";
   Buffer[0] = '\\';
-  switch (Byte) {
-  case 0x08:
-    Buffer[1] = 'b';
+  if (char Letter = ShortEscapeLetters[Byte]) {
+    Buffer[1] = Letter;
     return 2;
-  case 0x09:
-    Buffer[1] = 't';
-    return 2;
-  case 0x0A:
-    Buffer[1] = 'n';
-    return 2;
-  case 0x0C:
-    Buffer[1] = 'f';
-    return 2;
-  case 0x0D:
-    Buffer[1] = 'r';
-    return 2;
-  case 0x22:
-  case 0x5C:
-    Buffer[1] = Byte;
-    return 2;
-  default:
-    Buffer[1] = 'u';
-    Buffer[2] = '0';
-    Buffer[3] = '0';
-    Buffer[4] = HexDigits[Byte >> 4];
-    Buffer[5] = HexDigits[Byte & 0xF];
-    return 6;
   }
+  Buffer[1] = 'u';
+  Buffer[2] = '0';
+  Buffer[3] = '0';
+  Buffer[4] = HexDigits[Byte >> 4];
+  Buffer[5] = HexDigits[Byte & 0xF];
+  return 6;
 }
 
 Expected<uint64_t> qxlower::canonicalStringLength(StringRef Text) {

@@ -1,22 +1,24 @@
-//===- canonical_json/CanonicalStringDetail.h - Escape scan -----*- C++ -*-===//
+//===- canonical_json/core/CanonicalStringDetail.h - Escapes ----*- C++ -*-===//
 //
 /// \file
-/// The pieces of the canonical string form that the library's own passes
-/// share and its tests reach: the escape scan, the length and text of one
-/// escape, and writeValidCanonicalString for text already validated. Not
-/// installed: a user of the library writes strings through
+/// The pieces of the canonical string form that both roads share and the
+/// tests reach: the one table of short escapes (written by the writers, read
+/// back by the reader), the plain-text tests and escape scans, the length
+/// and text of one escape, and writeValidCanonicalString for text already
+/// validated. A user of the library writes strings through
 /// CanonicalString.h.
 //
 //===----------------------------------------------------------------------===//
 
-#ifndef QXLOWER_CANONICAL_JSON_CANONICALSTRINGDETAIL_H
-#define QXLOWER_CANONICAL_JSON_CANONICALSTRINGDETAIL_H
+#ifndef QXLOWER_CANONICAL_JSON_CORE_CANONICALSTRINGDETAIL_H
+#define QXLOWER_CANONICAL_JSON_CORE_CANONICALSTRINGDETAIL_H
 
 #include "canonical_json/CanonicalString.h"
 
 #include "llvm/ADT/StringRef.h"
 #include "llvm/Support/Endian.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -37,15 +39,12 @@ inline uint64_t escapedByteMarks(uint64_t Word) {
   return Control | Quote | Backslash;
 }
 
-/// Whether \p Text holds no byte the canonical form escapes and, unless
-/// \p AllowNonAscii, no byte from 0x80: then its canonical form is the text
-/// between quotes. Inline for the short strings and names that most
-/// documents hold; callers send long ones to the out-of-line scans. Every
-/// length is tested a word at a time: a text shorter than a word is read as
-/// pieces that may overlap, padded with a plain byte.
-inline bool isPlainText(llvm::StringRef Text, bool AllowNonAscii) {
+/// Whether \p Text holds no byte the canonical form escapes, nor any byte
+/// of \p Refused (a mask of top bits, or 0). Every length is tested a word
+/// at a time: a text shorter than a word is read as pieces that may overlap,
+/// padded with a plain byte.
+inline bool holdsNoEscapeNor(llvm::StringRef Text, uint64_t Refused) {
   using namespace llvm::support::endian;
-  const uint64_t NonAscii = AllowNonAscii ? 0 : 0x8080808080808080;
   const char *Begin = Text.data();
   size_t Size = Text.size();
   uint64_t Word;
@@ -54,7 +53,7 @@ inline bool isPlainText(llvm::StringRef Text, bool AllowNonAscii) {
     const char *Last = Begin + Size - 8;
     for (; Begin < Last; Begin += 8) {
       Word = read64le(Begin);
-      if (escapedByteMarks(Word) | (Word & NonAscii))
+      if (escapedByteMarks(Word) | (Word & Refused))
         return false;
     }
     Word = read64le(Last);
@@ -69,8 +68,61 @@ inline bool isPlainText(llvm::StringRef Text, bool AllowNonAscii) {
   } else {
     return true;
   }
-  return !(escapedByteMarks(Word) | (Word & NonAscii));
+  return !(escapedByteMarks(Word) | (Word & Refused));
 }
+
+/// The longest text that the inline tests below are meant for: the short
+/// strings and names that most documents hold. Callers send longer ones to
+/// the out-of-line scans.
+constexpr size_t MaxInlineTestBytes = 64;
+
+/// Whether \p Text, not yet validated, is ASCII without a byte the
+/// canonical form escapes: then it is valid UTF-8, and its canonical form is
+/// the text between quotes.
+inline bool isPlainAscii(llvm::StringRef Text) {
+  return holdsNoEscapeNor(Text, 0x8080808080808080);
+}
+
+/// Whether \p Text, already validated, holds no byte the canonical form
+/// escapes: then its canonical form is the text between quotes.
+inline bool needsNoEscape(llvm::StringRef Text) {
+  return holdsNoEscapeNor(Text, 0);
+}
+
+/// A short escape: the byte, and the letter that follows the backslash.
+struct ShortEscape {
+  char byte;
+  char letter;
+};
+
+/// The short escapes of the canonical form, the one table that the writers
+/// write and the reader reads: every other byte below 0x20 is written
+/// `\u00xx`, every other byte raw.
+inline constexpr ShortEscape ShortEscapes[] = {
+    {'\b', 'b'}, {'\t', 't'}, {'\n', 'n'}, {'\f', 'f'},
+    {'\r', 'r'}, {'"', '"'},  {'\\', '\\'}};
+
+/// For each byte, the letter of its short escape, or 0.
+inline constexpr std::array<char, 256> ShortEscapeLetters = [] {
+  std::array<char, 256> Letters{};
+  for (const ShortEscape &Escape : ShortEscapes)
+    Letters[static_cast<unsigned char>(Escape.byte)] = Escape.letter;
+  return Letters;
+}();
+
+/// For each letter after a backslash, the byte it stands for, or -1: the
+/// short escapes, and `\/` for '/', which JSON allows and the canonical
+/// form never writes.
+inline constexpr std::array<int16_t, 256> EscapedBytes = [] {
+  std::array<int16_t, 256> Bytes{};
+  for (int16_t &Byte : Bytes)
+    Byte = -1;
+  for (const ShortEscape &Escape : ShortEscapes)
+    Bytes[static_cast<unsigned char>(Escape.letter)] =
+        static_cast<unsigned char>(Escape.byte);
+  Bytes['/'] = '/';
+  return Bytes;
+}();
 
 /// The first byte in [\p Begin, \p End) that the canonical form escapes
 /// (below 0x20, '"' or '\\'), or \p End. Scans eight bytes at a time.
@@ -119,4 +171,4 @@ void writeValidCanonicalString(llvm::StringRef Text, Output &Out) {
 
 } // namespace qxlower
 
-#endif // QXLOWER_CANONICAL_JSON_CANONICALSTRINGDETAIL_H
+#endif // QXLOWER_CANONICAL_JSON_CORE_CANONICALSTRINGDETAIL_H

@@ -1,15 +1,14 @@
-//===- canonical_json/ExactOutput.h - Text of a measured length -*- C++ -*-===//
+//===- canonical_json/core/ExactOutput.h - Measured text --------*- C++ -*-===//
 //
 /// \file
 /// ExactOutput: the canonical text being written straight into a string
 /// already sized to the length that was measured for it. The writing passes
-/// of canonicalizeJson and of the strict reader's document share it. Not
-/// installed.
+/// of canonicalizeJson and of the strict reader's document share it.
 //
 //===----------------------------------------------------------------------===//
 
-#ifndef QXLOWER_CANONICAL_JSON_EXACTOUTPUT_H
-#define QXLOWER_CANONICAL_JSON_EXACTOUTPUT_H
+#ifndef QXLOWER_CANONICAL_JSON_CORE_EXACTOUTPUT_H
+#define QXLOWER_CANONICAL_JSON_CORE_EXACTOUTPUT_H
 
 #include "llvm/ADT/StringRef.h"
 #include "llvm/Support/ErrorHandling.h"
@@ -131,4 +130,4 @@ private:
 
 } // namespace qxlower
 
-#endif // QXLOWER_CANONICAL_JSON_EXACTOUTPUT_H
+#endif // QXLOWER_CANONICAL_JSON_CORE_EXACTOUTPUT_H

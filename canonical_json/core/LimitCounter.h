@@ -1,10 +1,10 @@
-//===- canonical_json/LimitCounter.h - The seven limits ---------*- C++ -*-===//
+//===- canonical_json/core/LimitCounter.h - The seven limits ----*- C++ -*-===//
 //
 /// \file
 /// LimitCounter: the running counts of one call against its
-/// CanonicalJsonLimits, and the message of each limit. The measuring pass of
-/// canonicalizeJson and the strict reader both hold the limits through it,
-/// so each rule and each message is written here once.
+/// CanonicalJsonLimits. The measuring pass of canonicalizeJson and the
+/// strict reader both hold the limits through it, so each rule is written
+/// here once, with its message from Faults.h.
 ///
 /// A check returns the message of the limit it refuses, or an empty
 /// LimitFault; the caller makes the error, with a position where it has one.
@@ -12,10 +12,11 @@
 //
 //===----------------------------------------------------------------------===//
 
-#ifndef QXLOWER_CANONICAL_JSON_LIMITCOUNTER_H
-#define QXLOWER_CANONICAL_JSON_LIMITCOUNTER_H
+#ifndef QXLOWER_CANONICAL_JSON_CORE_LIMITCOUNTER_H
+#define QXLOWER_CANONICAL_JSON_CORE_LIMITCOUNTER_H
 
-#include "canonical_json/CanonicalJsonEmitter.h"
+#include "canonical_json/CanonicalJsonLimits.h"
+#include "canonical_json/core/Faults.h"
 
 #include "llvm/ADT/StringRef.h"
 
@@ -27,7 +28,7 @@ namespace qxlower {
 class LimitFault {
 public:
   LimitFault() = default;
-  explicit LimitFault(const char *Message) : text(Message) {}
+  explicit LimitFault(llvm::StringLiteral Message) : text(Message.data()) {}
 
   explicit operator bool() const { return text != nullptr; }
   /// The message, without the component prefix.
@@ -54,14 +55,14 @@ public:
   /// A value of depth \p Depth is within maxDepth.
   LimitFault checkDepth(uint64_t Depth) const {
     if (Depth > limits.maxDepth)
-      return LimitFault("maximum depth exceeded");
+      return LimitFault(fault::MaxDepth);
     return LimitFault();
   }
 
   /// Counts one more value against maxStructuralWork.
   LimitFault countValue() {
     if (++visitedValues > limits.maxStructuralWork)
-      return LimitFault("structural work limit exceeded");
+      return LimitFault(fault::StructuralWork);
     return LimitFault();
   }
 
@@ -70,7 +71,7 @@ public:
   /// it grows.
   LimitFault checkStringLength(uint64_t Length) const {
     if (Length > limits.maxStringBytes)
-      return LimitFault("string byte limit exceeded");
+      return LimitFault(fault::StringBytes);
     return LimitFault();
   }
 
@@ -80,7 +81,7 @@ public:
     if (LimitFault Fault = checkStringLength(Length))
       return Fault;
     if (Length > limits.maxTotalStringBytes - totalStringBytes)
-      return LimitFault("total string byte limit exceeded");
+      return LimitFault(fault::TotalStringBytes);
     totalStringBytes += Length;
     return LimitFault();
   }
@@ -88,21 +89,21 @@ public:
   /// An array of \p Count elements is within maxArrayElements.
   LimitFault checkArrayElements(uint64_t Count) const {
     if (Count > limits.maxArrayElements)
-      return LimitFault("array element limit exceeded");
+      return LimitFault(fault::ArrayElements);
     return LimitFault();
   }
 
   /// An object of \p Count members is within maxObjectMembers.
   LimitFault checkObjectMembers(uint64_t Count) const {
     if (Count > limits.maxObjectMembers)
-      return LimitFault("object member limit exceeded");
+      return LimitFault(fault::ObjectMembers);
     return LimitFault();
   }
 
   /// Adds \p Count bytes of canonical text within maxOutputBytes.
   LimitFault chargeOutput(uint64_t Count) {
     if (Count > limits.maxOutputBytes - outputBytes)
-      return LimitFault("canonical output byte limit exceeded");
+      return LimitFault(fault::OutputBytes);
     outputBytes += Count;
     return LimitFault();
   }
@@ -119,4 +120,4 @@ private:
 
 } // namespace qxlower
 
-#endif // QXLOWER_CANONICAL_JSON_LIMITCOUNTER_H
+#endif // QXLOWER_CANONICAL_JSON_CORE_LIMITCOUNTER_H

@@ -1,4 +1,4 @@
-//===- canonical_json/MemberOrder.h - Sorting member names ------*- C++ -*-===//
+//===- canonical_json/core/MemberOrder.h - Member order ---------*- C++ -*-===//
 //
 /// \file
 /// The order of an object's members by the UTF-16 code units of their
@@ -8,13 +8,11 @@
 ///   - memberOrderPrefix: the key of a name;
 ///   - sortMembersByName: insertion sort up to 16 members, std::sort up to
 ///     256, and above that buckets by one byte of the keys, each sorted.
-///
-/// Internal to the library: not installed.
 //
 //===----------------------------------------------------------------------===//
 
-#ifndef QXLOWER_CANONICAL_JSON_MEMBERORDER_H
-#define QXLOWER_CANONICAL_JSON_MEMBERORDER_H
+#ifndef QXLOWER_CANONICAL_JSON_CORE_MEMBERORDER_H
+#define QXLOWER_CANONICAL_JSON_CORE_MEMBERORDER_H
 
 #include "canonical_json/CanonicalString.h"
 
@@ -157,4 +155,4 @@ void sortMembersByName(llvm::MutableArrayRef<Entry> Entries,
 } // namespace detail
 } // namespace qxlower
 
-#endif // QXLOWER_CANONICAL_JSON_MEMBERORDER_H
+#endif // QXLOWER_CANONICAL_JSON_CORE_MEMBERORDER_H

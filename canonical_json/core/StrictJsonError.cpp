@@ -1,4 +1,4 @@
-//===- canonical_json/StrictJsonError.cpp - Reader errors -----------------===//
+//===- canonical_json/core/StrictJsonError.cpp - Reader errors ------------===//
 
 #include "canonical_json/StrictJsonError.h"
 

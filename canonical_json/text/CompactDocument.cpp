@@ -1,9 +1,9 @@
-//===- canonical_json/CompactDocument.cpp - Text read compactly -----------===//
+//===- canonical_json/text/CompactDocument.cpp - Text read compactly ------===//
 
 #include "canonical_json/text/CompactDocument.h"
 
-#include "canonical_json/core/CanonicalNumberDetail.h"
 #include "canonical_json/CanonicalString.h"
+#include "canonical_json/core/CanonicalNumberDetail.h"
 #include "canonical_json/core/CanonicalStringDetail.h"
 #include "canonical_json/core/ExactOutput.h"
 
@@ -94,9 +94,9 @@ std::string qxlower::writeCanonicalText(const CompactDocument &Document) {
     uint32_t End = Index + 1;
     switch (Node.kind()) {
     case CompactNode::Literal:
-      if (Node.size() == 0)
+      if (Node.literalValue() == CompactNode::LiteralValue::Null)
         Out.write("null", 4);
-      else if (Node.size() == 1)
+      else if (Node.literalValue() == CompactNode::LiteralValue::True)
         Out.write("true", 4);
       else
         Out.write("false", 5);
@@ -213,8 +213,8 @@ json::Value qxlower::buildJsonValue(const CompactDocument &Document) {
     json::Value Done = nullptr;
     switch (Node.kind()) {
     case CompactNode::Literal:
-      if (Node.size() != 0)
-        Done = Node.size() == 1;
+      if (Node.literalValue() != CompactNode::LiteralValue::Null)
+        Done = Node.literalValue() == CompactNode::LiteralValue::True;
       break;
     case CompactNode::Number:
     case CompactNode::VerbatimNumber:

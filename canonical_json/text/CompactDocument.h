@@ -1,4 +1,4 @@
-//===- canonical_json/CompactDocument.h - Text read compactly ---*- C++ -*-===//
+//===- canonical_json/text/CompactDocument.h - Read text --------*- C++ -*-===//
 //
 /// \file
 /// CompactDocument: a JSON text as the strict reader leaves it, in flat
@@ -25,8 +25,8 @@
 //
 //===----------------------------------------------------------------------===//
 
-#ifndef QXLOWER_CANONICAL_JSON_COMPACTDOCUMENT_H
-#define QXLOWER_CANONICAL_JSON_COMPACTDOCUMENT_H
+#ifndef QXLOWER_CANONICAL_JSON_TEXT_COMPACTDOCUMENT_H
+#define QXLOWER_CANONICAL_JSON_TEXT_COMPACTDOCUMENT_H
 
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/StringRef.h"
@@ -44,7 +44,7 @@ namespace qxlower {
 class CompactNode {
 public:
   enum Kind : uint8_t {
-    /// null, true or false: size 0, 1 or 2.
+    /// null, true or false: a LiteralValue.
     Literal,
     /// A number held as its binary64 bits.
     Number,
@@ -55,19 +55,20 @@ public:
     String,
     /// A string with escapes: its size decoded bytes in the arena.
     DecodedString,
-    /// An array of size elements. While it is open, data is the node index
-    /// of the open container around it; once closed, the index after its
-    /// last node.
+    /// An array of size elements: open, then closed (closeArray).
     Array,
-    /// An object of size members. Open, as an array; once closed, the index
-    /// after its last node in the low 32 bits, and the offset of its sorted
-    /// members in the member table in the high 32.
+    /// An object of size members: open, then closed with its members
+    /// (closeObject).
     Object,
   };
 
+  /// The value of a Literal node.
+  enum class LiteralValue : uint8_t { Null, True, False };
+
   CompactNode() = default;
-  CompactNode(Kind K, uint64_t Size, uint64_t Data)
-      : head(uint64_t(K) | Size << 3), data(Data) {}
+  static CompactNode literal(LiteralValue Value) {
+    return CompactNode(Literal, uint64_t(Value), 0);
+  }
   static CompactNode view(Kind K, const char *Begin, uint64_t Size) {
     return CompactNode(K, Size, reinterpret_cast<uintptr_t>(Begin));
   }
@@ -75,6 +76,12 @@ public:
     uint64_t Bits;
     std::memcpy(&Bits, &Value, sizeof(Bits));
     return CompactNode(Number, 0, Bits);
+  }
+
+  /// An array or object (\p K) opened inside the open container \p Parent,
+  /// or at the root where \p Parent is no node.
+  static CompactNode openIn(Kind K, uint32_t Parent) {
+    return CompactNode(K, 0, Parent);
   }
 
   Kind kind() const { return Kind(head & 7); }
@@ -91,14 +98,32 @@ public:
     return Value;
   }
 
-  uint64_t rawData() const { return data; }
-  void setRawData(uint64_t Data) { data = Data; }
+  /// A Literal node's value.
+  LiteralValue literalValue() const { return LiteralValue(size()); }
+
+  /// An open container: the open container around it, as openIn got it.
+  uint32_t openParent() const { return uint32_t(data); }
+  /// Closes an open array whose last node is before \p End.
+  void closeArray(uint32_t End) { data = End; }
+  /// Closes an open object whose last node is before \p End, its members
+  /// sorted from \p MemberOffset on in the member table.
+  void closeObject(uint32_t End, uint32_t MemberOffset) {
+    data = End | uint64_t(MemberOffset) << 32;
+  }
+
   /// A closed container: the index after its last node.
   uint32_t subtreeEnd() const { return uint32_t(data); }
   /// A closed object: where its sorted members start in the member table.
   uint32_t memberOffset() const { return uint32_t(data >> 32); }
 
 private:
+  // The layout, known to this class alone: the kind in the low 3 bits of
+  // head and the size above them; in data, a view's address, a number's
+  // bits, an open container's parent, or a closed one's end (low 32 bits)
+  // and, for an object, its member offset (high 32 bits).
+  CompactNode(Kind K, uint64_t Size, uint64_t Data)
+      : head(uint64_t(K) | Size << 3), data(Data) {}
+
   // Left uninitialized by the default constructor: blocks of nodes are
   // allocated without being cleared.
   uint64_t head;
@@ -186,4 +211,4 @@ llvm::json::Value buildJsonValue(const CompactDocument &Document);
 
 } // namespace qxlower
 
-#endif // QXLOWER_CANONICAL_JSON_COMPACTDOCUMENT_H
+#endif // QXLOWER_CANONICAL_JSON_TEXT_COMPACTDOCUMENT_H

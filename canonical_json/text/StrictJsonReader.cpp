@@ -1,14 +1,15 @@
-//===- canonical_json/StrictJsonReader.cpp - JSON text in -----------------===//
+//===- canonical_json/text/StrictJsonReader.cpp - JSON text in ------------===//
 
 #include "canonical_json/StrictJsonReader.h"
 
-#include "canonical_json/core/CanonicalNumberDetail.h"
 #include "canonical_json/CanonicalString.h"
+#include "canonical_json/StrictJsonError.h"
+#include "canonical_json/core/CanonicalNumberDetail.h"
 #include "canonical_json/core/CanonicalStringDetail.h"
-#include "canonical_json/text/CompactDocument.h"
+#include "canonical_json/core/Faults.h"
 #include "canonical_json/core/LimitCounter.h"
 #include "canonical_json/core/MemberOrder.h"
-#include "canonical_json/StrictJsonError.h"
+#include "canonical_json/text/CompactDocument.h"
 
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/StringExtras.h"
@@ -34,16 +35,20 @@ constexpr uint32_t NoNode = ~uint32_t(0);
 /// limits are held against.
 class StrictJsonReader {
 public:
-  /// A reader of \p Text under \p Limits. With \p LocateName, the reader
-  /// stops at the member name that becomes that node, with the error of a
-  /// duplicate name there.
-  StrictJsonReader(StringRef Text, const CanonicalJsonLimits &Limits,
-                   uint32_t LocateName = NoNode)
+  /// A reader of \p Text under \p Limits.
+  StrictJsonReader(StringRef Text, const CanonicalJsonLimits &Limits)
       : text(Text), begin(Text.begin()), cursor(Text.begin()), end(Text.end()),
-        limits(Limits), counts(Limits), locateName(LocateName) {}
+        limits(Limits), counts(Limits) {}
 
   /// Reads the whole text into the document.
   Error read();
+
+  /// Reads the text up to the member name that becomes node \p Name, a
+  /// duplicate name, and returns the error of a duplicate name there.
+  Error readUpToDuplicateName(uint32_t Name) {
+    duplicateToLocate = Name;
+    return read();
+  }
 
   CompactDocument &document() { return doc; }
 
@@ -93,7 +98,7 @@ private:
   /// name and its ':'.
   Error readMemberName(const char *Comma);
   Error readScalar();
-  Error readLiteral(StringRef Word, uint64_t Literal);
+  Error readLiteral(StringRef Word, CompactNode::LiteralValue Literal);
   Error readNumber();
   /// Reads a string at the cursor (a '"') into a node, within the string
   /// limits, and charges its canonical length.
@@ -114,7 +119,8 @@ private:
   const char *end;
   const CanonicalJsonLimits &limits;
   LimitCounter counts;
-  uint32_t locateName;
+  /// The node of a duplicate member name to stop at, or NoNode.
+  uint32_t duplicateToLocate = NoNode;
   CompactDocument doc;
   /// The innermost open container, or NoNode, with its elements or members
   /// so far, which its node gets when it closes or another opens in it.
@@ -138,11 +144,11 @@ Error StrictJsonReader::fail(StringRef Message, const char *At) {
 Error StrictJsonReader::duplicateName(uint32_t Name) {
   const CompactNode &Node = doc.nodes[Name];
   if (Node.kind() == CompactNode::String)
-    return make_error<StrictJsonError>("duplicate member name", text,
+    return make_error<StrictJsonError>(fault::DuplicateName, text,
                                        Node.bytes() - 1 - begin);
   // A decoded name does not know where it stands in the text: the text is
   // read again up to it, which fails there.
-  if (Error Err = StrictJsonReader(text, limits, Name).read())
+  if (Error Err = StrictJsonReader(text, limits).readUpToDuplicateName(Name))
     return Err;
   llvm_unreachable("a duplicate name is read again without its error");
 }
@@ -157,7 +163,7 @@ uint32_t StrictJsonReader::firstDuplicateName() {
   // come before those of the objects open inside it.
   SmallVector<uint32_t, 16> Chain;
   for (uint32_t Container = open; Container != NoNode;
-       Container = uint32_t(doc.nodes[Container].rawData()))
+       Container = doc.nodes[Container].openParent())
     Chain.push_back(Container);
   std::reverse(Chain.begin(), Chain.end());
 
@@ -193,7 +199,7 @@ uint32_t StrictJsonReader::firstDuplicateName() {
 
 Error StrictJsonReader::append(CompactNode Node, const char *At) {
   if (!doc.nodes.push_back(Node))
-    return fail("too many values and member names", At);
+    return fail(fault::TooManyNodes, At);
   return Error::success();
 }
 
@@ -208,7 +214,7 @@ Error StrictJsonReader::countElement(const char *At) {
 
 Error StrictJsonReader::read() {
   if (text.take_front(3) == "\xEF\xBB\xBF")
-    return fail("byte order mark is not allowed", begin);
+    return fail(fault::ByteOrderMark, begin);
   while (true) {
     // A value starts here: a scalar, or a container that is opened.
     skipWhitespace();
@@ -240,13 +246,13 @@ Error StrictJsonReader::read() {
       skipWhitespace();
       if (open == NoNode) {
         if (cursor != end)
-          return fail("unexpected text after the value", cursor);
+          return fail(fault::TextAfterValue, cursor);
         doc.canonicalLength = counts.chargedOutput();
         return Error::success();
       }
       bool IsObject = openIsObject;
       if (cursor == end)
-        return fail("unexpected end of text", cursor);
+        return fail(fault::EndOfText, cursor);
       if (*cursor == ',') {
         const char *Comma = cursor;
         if (Error Err = countElement(Comma))
@@ -260,12 +266,13 @@ Error StrictJsonReader::read() {
         } else {
           skipWhitespace();
           if (cursor != end && *cursor == ']')
-            return fail("trailing comma", Comma);
+            return fail(fault::TrailingComma, Comma);
         }
         break;
       }
       if (*cursor != (IsObject ? '}' : ']'))
-        return fail(IsObject ? "expected ',' or '}'" : "expected ',' or ']'",
+        return fail(IsObject ? fault::ExpectedCommaOrBrace
+                             : fault::ExpectedCommaOrBracket,
                     cursor);
       ++cursor;
       if (Error Err = closeContainer())
@@ -278,10 +285,10 @@ Error StrictJsonReader::openContainer(bool IsObject) {
   if (Error Err = chargeOutput(2, cursor))
     return Err;
   uint32_t Index = doc.nodes.size();
-  if (Error Err = append(
-          CompactNode(IsObject ? CompactNode::Object : CompactNode::Array, 0,
-                      open),
-          cursor))
+  if (Error Err =
+          append(CompactNode::openIn(
+                     IsObject ? CompactNode::Object : CompactNode::Array, open),
+                 cursor))
     return Err;
   ++cursor;
   if (open != NoNode)
@@ -338,8 +345,9 @@ Error StrictJsonReader::closeContainer() {
   uint32_t Index = open;
   CompactNode &Container = Nodes[Index];
   Container.setSize(openCount);
-  uint32_t Parent = uint32_t(Container.rawData());
-  uint64_t Data = Nodes.size();
+  uint32_t Parent = Container.openParent();
+  uint32_t End = Nodes.size();
+  uint32_t MemberOffset = 0;
   if (openIsObject && openCount != 0) {
     std::vector<uint32_t> &Members = doc.memberOrder;
     size_t Offset = Members.size();
@@ -352,9 +360,12 @@ Error StrictJsonReader::closeContainer() {
     for (size_t I = 1; I < Count; ++I)
       if (sameName(Nodes[Names[I - 1]], Nodes[Names[I]]))
         return duplicateName(firstDuplicateName());
-    Data |= uint64_t(Offset) << 32;
+    MemberOffset = uint32_t(Offset);
   }
-  Container.setRawData(Data);
+  if (openIsObject)
+    Container.closeObject(End, MemberOffset);
+  else
+    Container.closeArray(End);
   open = Parent;
   if (Parent != NoNode) {
     openCount = Nodes[Parent].size();
@@ -367,54 +378,55 @@ Error StrictJsonReader::closeContainer() {
 Error StrictJsonReader::readMemberName(const char *Comma) {
   skipWhitespace();
   if (cursor == end)
-    return fail("unexpected end of text", cursor);
+    return fail(fault::EndOfText, cursor);
   if (Comma && *cursor == '}')
-    return fail("trailing comma", Comma);
+    return fail(fault::TrailingComma, Comma);
   if (*cursor != '"')
-    return fail("expected member name", cursor);
+    return fail(fault::ExpectedName, cursor);
   const char *NameStart = cursor;
   // The name's colon.
   if (Error Err = chargeOutput(1, cursor))
     return Err;
   if (Error Err = readString())
     return Err;
-  if (doc.nodes.size() - 1 == locateName)
-    return make_error<StrictJsonError>("duplicate member name", text,
+  if (doc.nodes.size() - 1 == duplicateToLocate)
+    return make_error<StrictJsonError>(fault::DuplicateName, text,
                                        NameStart - begin);
   skipWhitespace();
   if (cursor == end)
-    return fail("unexpected end of text", cursor);
+    return fail(fault::EndOfText, cursor);
   if (*cursor != ':')
-    return fail("expected ':' after member name", cursor);
+    return fail(fault::ExpectedColon, cursor);
   ++cursor;
   return Error::success();
 }
 
 Error StrictJsonReader::readScalar() {
   if (cursor == end)
-    return fail("unexpected end of text", cursor);
+    return fail(fault::EndOfText, cursor);
   switch (*cursor) {
   case '"':
     return readString();
   case 't':
-    return readLiteral("true", 1);
+    return readLiteral("true", CompactNode::LiteralValue::True);
   case 'f':
-    return readLiteral("false", 2);
+    return readLiteral("false", CompactNode::LiteralValue::False);
   case 'n':
-    return readLiteral("null", 0);
+    return readLiteral("null", CompactNode::LiteralValue::Null);
   default:
     if (*cursor == '-' || (*cursor >= '0' && *cursor <= '9'))
       return readNumber();
-    return fail("unexpected character", cursor);
+    return fail(fault::UnexpectedCharacter, cursor);
   }
 }
 
-Error StrictJsonReader::readLiteral(StringRef Word, uint64_t Literal) {
+Error StrictJsonReader::readLiteral(StringRef Word,
+                                    CompactNode::LiteralValue Literal) {
   if (StringRef(cursor, end - cursor).take_front(Word.size()) != Word)
-    return fail("invalid literal", cursor);
+    return fail(fault::InvalidLiteral, cursor);
   if (Error Err = chargeOutput(Word.size(), cursor))
     return Err;
-  if (Error Err = append(CompactNode(CompactNode::Literal, Literal, 0), cursor))
+  if (Error Err = append(CompactNode::literal(Literal), cursor))
     return Err;
   cursor += Word.size();
   return Error::success();
@@ -478,12 +490,12 @@ Error StrictJsonReader::readNumber() {
   if (Negative)
     ++cursor;
   if (!isDigit(cursor, end))
-    return fail("missing digits in number", cursor);
+    return fail(fault::MissingDigits, cursor);
   const char *Digits = cursor;
   if (*cursor == '0') {
     ++cursor;
     if (isDigit(cursor, end))
-      return fail("leading zero in number", cursor);
+      return fail(fault::LeadingZero, cursor);
   } else {
     cursor = skipDigits(cursor, end);
   }
@@ -492,7 +504,7 @@ Error StrictJsonReader::readNumber() {
   if (cursor != end && *cursor == '.') {
     ++cursor;
     if (!isDigit(cursor, end))
-      return fail("missing digits in number", cursor);
+      return fail(fault::MissingDigits, cursor);
     Fraction = cursor;
     cursor = skipDigits(cursor, end);
   }
@@ -507,7 +519,7 @@ Error StrictJsonReader::readNumber() {
     if (cursor != end && (*cursor == '+' || *cursor == '-'))
       ++cursor;
     if (!isDigit(cursor, end))
-      return fail("missing digits in number", cursor);
+      return fail(fault::MissingDigits, cursor);
     for (; isDigit(cursor, end); ++cursor)
       Exponent = std::min(Exponent * 10 + (*cursor - '0'), Saturated);
     if (NegativeExponent)
@@ -526,7 +538,7 @@ Error StrictJsonReader::readNumber() {
   std::from_chars_result Result =
       std::from_chars(Start, cursor, Binary64, std::chars_format::general);
   if (Result.ptr != cursor)
-    return fail("invalid number", Start);
+    return fail(fault::InvalidNumber, Start);
   if (Result.ec == std::errc::result_out_of_range) {
     // Too large for binary64 is refused; too small rounds to zero. The
     // decimal exponent of the first significant digit tells them apart.
@@ -541,17 +553,16 @@ Error StrictJsonReader::readNumber() {
       Magnitude = -(Nonzero - Fraction);
     }
     if (Significant && Magnitude + Exponent > 0)
-      return fail("number out of range", Start);
+      return fail(fault::NumberOutOfRange, Start);
     Binary64 = Negative ? -0.0 : 0.0;
   } else if (Result.ec != std::errc()) {
-    return fail("invalid number", Start);
+    return fail(fault::InvalidNumber, Start);
   }
-  if (!std::isfinite(Binary64))
-    return fail("number out of range", Start);
-  if (Binary64 == 0 && std::signbit(Binary64))
-    return fail("negative zero cannot be canonicalized", Start);
+  if (!qxlower::detail::hasCanonicalText(Binary64))
+    return fail(std::isfinite(Binary64) ? fault::NegativeZero
+                                        : fault::NumberOutOfRange,
+                Start);
 
-  // Finite and not negative zero, as checked above.
   char Canonical[qxlower::detail::NumberScratchSize];
   size_t CanonicalLength =
       qxlower::detail::writeCanonicalNumber(Binary64, Canonical) - Canonical;
@@ -591,11 +602,11 @@ Error StrictJsonReader::readString() {
     if (LimitFault Fault = counts.checkStringLength(Length))
       return fail(Fault, Start);
     if (cursor == end)
-      return fail("unexpected end of text", cursor);
+      return fail(fault::EndOfText, cursor);
     if (*cursor == '"')
       break;
     if (*cursor != '\\')
-      return fail("control character in string", cursor);
+      return fail(fault::ControlCharacter, cursor);
     if (!Escaped) {
       Escaped = true;
       decoded.assign(Content, cursor - Content);
@@ -627,67 +638,44 @@ static uint64_t escapeExtra(unsigned char Byte) {
 Error StrictJsonReader::readEscape(uint64_t &Extra) {
   const char *Escape = cursor++;
   if (cursor == end)
-    return fail("unexpected end of text", cursor);
-  char Decoded;
-  switch (*cursor++) {
-  case '"':
-    Decoded = '"';
-    break;
-  case '\\':
-    Decoded = '\\';
-    break;
-  case '/':
-    Decoded = '/';
-    break;
-  case 'b':
-    Decoded = '\b';
-    break;
-  case 'f':
-    Decoded = '\f';
-    break;
-  case 'n':
-    Decoded = '\n';
-    break;
-  case 'r':
-    Decoded = '\r';
-    break;
-  case 't':
-    Decoded = '\t';
-    break;
-  case 'u': {
-    uint16_t Unit;
-    if (Error Err = readHexUnit(Escape, Unit))
-      return Err;
-    uint32_t CodePoint = Unit;
-    if (Unit >= 0xDC00 && Unit <= 0xDFFF)
-      return fail("lone surrogate escape", Escape);
-    if (Unit >= 0xD800 && Unit <= 0xDBFF) {
-      // A high surrogate must be followed by the escape of a low one.
-      const char *Low = cursor;
-      if (end - cursor < 2 || cursor[0] != '\\' || cursor[1] != 'u')
-        return fail("lone surrogate escape", Escape);
-      cursor += 2;
-      uint16_t LowUnit;
-      if (Error Err = readHexUnit(Low, LowUnit))
-        return Err;
-      if (LowUnit < 0xDC00 || LowUnit > 0xDFFF)
-        return fail("lone surrogate escape", Escape);
-      CodePoint = 0x10000 + ((uint32_t(Unit) - 0xD800) << 10) +
-                  (uint32_t(LowUnit) - 0xDC00);
-    }
-    char Bytes[4];
-    char *Next = Bytes;
-    ConvertCodePointToUTF8(CodePoint, Next);
-    decoded.append(Bytes, Next - Bytes);
-    if (CodePoint < 0x80)
-      Extra += escapeExtra(CodePoint);
+    return fail(fault::EndOfText, cursor);
+  char Letter = *cursor++;
+  if (Letter != 'u') {
+    // A short escape, from the table the writers write.
+    int16_t Decoded =
+        qxlower::detail::EscapedBytes[static_cast<unsigned char>(Letter)];
+    if (Decoded < 0)
+      return fail(fault::InvalidEscape, Escape);
+    decoded.push_back(char(Decoded));
+    Extra += escapeExtra(Decoded);
     return Error::success();
   }
-  default:
-    return fail("invalid escape sequence", Escape);
+  uint16_t Unit;
+  if (Error Err = readHexUnit(Escape, Unit))
+    return Err;
+  uint32_t CodePoint = Unit;
+  if (Unit >= 0xDC00 && Unit <= 0xDFFF)
+    return fail(fault::LoneSurrogate, Escape);
+  if (Unit >= 0xD800 && Unit <= 0xDBFF) {
+    // A high surrogate must be followed by the escape of a low one.
+    const char *Low = cursor;
+    if (end - cursor < 2 || cursor[0] != '\\' || cursor[1] != 'u')
+      return fail(fault::LoneSurrogate, Escape);
+    cursor += 2;
+    uint16_t LowUnit;
+    if (Error Err = readHexUnit(Low, LowUnit))
+      return Err;
+    if (LowUnit < 0xDC00 || LowUnit > 0xDFFF)
+      return fail(fault::LoneSurrogate, Escape);
+    CodePoint = 0x10000 + ((uint32_t(Unit) - 0xD800) << 10) +
+                (uint32_t(LowUnit) - 0xDC00);
   }
-  decoded.push_back(Decoded);
-  Extra += escapeExtra(Decoded);
+  char Bytes[4];
+  char *Next = Bytes;
+  ConvertCodePointToUTF8(CodePoint, Next);
+  decoded.append(Bytes, Next - Bytes);
+  if (CodePoint < 0x80)
+    Extra += escapeExtra(CodePoint);
   return Error::success();
 }
 
@@ -695,10 +683,10 @@ Error StrictJsonReader::readHexUnit(const char *Escape, uint16_t &Unit) {
   Unit = 0;
   for (int Digit = 0; Digit < 4; ++Digit, ++cursor) {
     if (cursor == end)
-      return fail("unexpected end of text", cursor);
+      return fail(fault::EndOfText, cursor);
     unsigned Value = hexDigitValue(*cursor);
     if (Value == ~0U)
-      return fail("invalid unicode escape", Escape);
+      return fail(fault::InvalidUnicodeEscape, Escape);
     Unit = (Unit << 4) | Value;
   }
   return Error::success();

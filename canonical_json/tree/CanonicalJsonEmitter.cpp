@@ -1,4 +1,4 @@
-//===- canonical_json/CanonicalJsonEmitter.cpp - Canonical JSON -----------===//
+//===- canonical_json/tree/CanonicalJsonEmitter.cpp - Canonical JSON ------===//
 
 #include "canonical_json/CanonicalJsonEmitter.h"
 
@@ -6,6 +6,7 @@
 #include "canonical_json/core/CanonicalNumberDetail.h"
 #include "canonical_json/core/CanonicalStringDetail.h"
 #include "canonical_json/core/ExactOutput.h"
+#include "canonical_json/core/Faults.h"
 #include "canonical_json/core/LimitCounter.h"
 #include "canonical_json/core/MemberOrder.h"
 #include "canonical_json/tree/ObjectMembers.h"
@@ -14,12 +15,11 @@
 #include "llvm/ADT/STLExtras.h"
 #include "llvm/ADT/SmallString.h"
 #include "llvm/ADT/SmallVector.h"
-#include "llvm/ADT/bit.h"
 #include "llvm/Support/Endian.h"
 #include "llvm/Support/ErrorHandling.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cassert>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -34,11 +34,11 @@ namespace {
 thread_local bool injectCanonicalEmissionFailure = false;
 
 /// An array of scalars whose numbers the measuring pass has converted, for
-/// the emitting pass to write from their decimals.
+/// the writing pass to write from their decimals.
 struct RecordedArray {
   const json::Array *array;
   /// The end of the decimals of its numbers, which are stored last element
-  /// first: the emitting pass takes them from here downwards.
+  /// first: the writing pass takes them from here downwards.
   const qxlower::detail::NumberDecimal *decimalsEnd;
 
   bool operator<(const RecordedArray &Other) const {
@@ -47,7 +47,7 @@ struct RecordedArray {
 };
 
 /// Arrays of scalars of at least this many elements have their numbers'
-/// decimals kept: the emitting pass then converts none of them again, and
+/// decimals kept: the writing pass then converts none of them again, and
 /// looks each such array up once.
 constexpr size_t MinRecordedElements = 32;
 
@@ -98,7 +98,7 @@ struct MemberShape {
 
 /// Where the entries of each object with members start in the measuring
 /// pass's member list. The measuring pass walks each object's table once,
-/// measuring its names, and sorts its entries there: the emitting pass then
+/// measuring its names, and sorts its entries there: the writing pass then
 /// walks neither the table nor the names again, and finds an object's
 /// entries with one lookup.
 using RecordedObjects = DenseMap<const json::Object *, size_t>;
@@ -117,7 +117,7 @@ constexpr size_t FirstObjectRoom = 160;
 /// members' buckets and names into the cache ahead of use.
 constexpr size_t MinPrefetchedMembers = 32;
 
-/// The decimals the measuring pass keeps for the emitting pass: blocks that
+/// The decimals the measuring pass keeps for the writing pass: blocks that
 /// never move, each at least twice the one before, so a call allocates a few
 /// of them however many arrays it records.
 class DecimalStore {
@@ -172,10 +172,7 @@ public:
 
   /// The arrays whose numbers' decimals were kept, ordered by address, once
   /// run has succeeded.
-  ArrayRef<RecordedArray> recordedArrays() {
-    llvm::sort(recorded);
-    return recorded;
-  }
+  ArrayRef<RecordedArray> recordedArrays() const { return recorded; }
 
   /// The objects with members and the list of their sorted entries, once
   /// run has succeeded.
@@ -195,13 +192,11 @@ private:
                               qxlower::detail::NumberDecimal &Decimal);
   Error measureArray(const json::Array &Array, uint64_t Depth);
   Error measureObject(const json::Object &Object, uint64_t Depth);
-  /// The string limits, then measureString: the steps for a string value
-  /// and for a member name alike.
-  Error measureStringWithinLimits(StringRef Text);
+  /// The string limits, then the canonical length of a string value.
   Error measureString(StringRef Text);
-  /// measureStringWithinLimits for the name of \p Member, whose entry it
-  /// adds to the member list, knowing whether the name's canonical form is
-  /// its bytes between quotes.
+  /// measureString for the name of \p Member, whose entry it adds to the
+  /// member list, knowing whether the name's canonical form is its bytes
+  /// between quotes.
   Error measureName(const json::Object::value_type &Member);
   /// Sorts \p Entries, one object's in table order, by name: as the last
   /// object of the same shape, or by their keys.
@@ -247,17 +242,14 @@ static Error limitError(LimitFault Fault) {
 }
 
 /// Reads \p Number into \p Binary64 and returns true where it has a
-/// canonical text: a finite binary64 value that is not negative zero
-/// (integers are read as their nearest binary64 value, ties to even).
+/// canonical text (integers are read as their nearest binary64 value, ties
+/// to even).
 static bool readCanonicalBinary64(const json::Value &Number, double &Binary64) {
   auto Read = Number.getAsNumber();
   if (!Read)
     return false;
-  constexpr uint64_t SignBit = uint64_t(1) << 63;
-  constexpr uint64_t LargestFinite = 0x7FEFFFFFFFFFFFFF;
-  uint64_t Bits = bit_cast<uint64_t>(*Read);
   Binary64 = *Read;
-  return (Bits & ~SignBit) <= LargestFinite && Bits != SignBit;
+  return qxlower::detail::hasCanonicalText(Binary64);
 }
 
 /// The largest integer whose neighbours are both binary64 values.
@@ -301,6 +293,8 @@ Error CanonicalJsonMeasurer::run() {
     if (Error Err = visit(*Item.value, Item.depth))
       return Err;
   }
+  // The writing pass looks the recorded arrays up by address.
+  llvm::sort(recorded);
   return Error::success();
 }
 
@@ -318,7 +312,7 @@ Error CanonicalJsonMeasurer::measureValue(const json::Value &Value,
   case json::Value::Boolean:
     return chargeOutputBytes(*Value.getAsBoolean() ? 4 : 5);
   case json::Value::String:
-    return measureStringWithinLimits(*Value.getAsString());
+    return measureString(*Value.getAsString());
   case json::Value::Array:
     return measureArray(*Value.getAsArray(), Depth);
   case json::Value::Object:
@@ -340,15 +334,16 @@ Error CanonicalJsonMeasurer::measureNumber(const json::Value &Number) {
     return chargeOutputBytes(smallIntegerLength(Integer));
   double Binary64;
   if (!readCanonicalBinary64(Number, Binary64))
-    return makeBindingError("constructed number is not canonical I-JSON");
-  return chargeOutputBytes(qxlower::detail::canonicalNumberLengthOf(Binary64));
+    return makeBindingError(fault::TreeNumber);
+  return chargeOutputBytes(qxlower::detail::numberDecimalLength(
+      qxlower::detail::toNumberDecimal(Binary64)));
 }
 
 Error CanonicalJsonMeasurer::measureRecordedNumber(
     const json::Value &Number, qxlower::detail::NumberDecimal &Decimal) {
   double Binary64;
   if (!readCanonicalBinary64(Number, Binary64))
-    return makeBindingError("constructed number is not canonical I-JSON");
+    return makeBindingError(fault::TreeNumber);
   Decimal = qxlower::detail::toNumberDecimal(Binary64);
   return chargeOutputBytes(qxlower::detail::numberDecimalLength(Decimal));
 }
@@ -415,7 +410,7 @@ Error CanonicalJsonMeasurer::measureObject(const json::Object &Object,
   if (Count == 0)
     return Error::success();
   // All names are measured now, before any member value is visited, and the
-  // members are sorted here, once, for the emitting pass.
+  // members are sorted here, once, for the writing pass.
   size_t First = members.size();
   if (First + Count > members.capacity())
     members.reserve(std::max<size_t>(
@@ -493,7 +488,8 @@ Error CanonicalJsonMeasurer::measureName(
   StringRef Name = Member.first;
   if (LimitFault Fault = counts.countString(Name.size()))
     return limitError(Fault);
-  if (Name.size() <= 64 && qxlower::detail::isPlainText(Name, false)) {
+  if (Name.size() <= qxlower::detail::MaxInlineTestBytes &&
+      qxlower::detail::isPlainAscii(Name)) {
     members.emplace_back(0, Member, /*PlainName=*/true);
     return chargeOutputBytes(Name.size() + 2);
   }
@@ -504,15 +500,12 @@ Error CanonicalJsonMeasurer::measureName(
   return chargeOutputBytes(*Length);
 }
 
-Error CanonicalJsonMeasurer::measureStringWithinLimits(StringRef Text) {
+Error CanonicalJsonMeasurer::measureString(StringRef Text) {
   if (LimitFault Fault = counts.countString(Text.size()))
     return limitError(Fault);
-  return measureString(Text);
-}
-
-Error CanonicalJsonMeasurer::measureString(StringRef Text) {
   // Short ASCII text without escapes, the most common, without the decoder.
-  if (Text.size() <= 64 && qxlower::detail::isPlainText(Text, false))
+  if (Text.size() <= qxlower::detail::MaxInlineTestBytes &&
+      qxlower::detail::isPlainAscii(Text))
     return chargeOutputBytes(Text.size() + 2);
   Expected<uint64_t> Length = canonicalStringLength(Text);
   if (!Length)
@@ -522,13 +515,13 @@ Error CanonicalJsonMeasurer::measureString(StringRef Text) {
 
 namespace {
 
-/// The emitting pass: writes the canonical text of a measured tree.
+/// The writing pass: writes the canonical text of a measured tree.
 ///
-/// The measuring pass has validated every string and member name of the
-/// tree, so strings are written without decoding them again, and it has
-/// ordered each object's members by the UTF-16 code units of their names:
-/// an object is written from its sorted entries, knowing which names are
-/// copied whole.
+/// The measuring pass has validated every string, member name and number of
+/// the tree and charged every byte, so nothing here can fail: strings are
+/// written without decoding them again, and each object from the entries
+/// the measuring pass sorted by the UTF-16 code units of their names,
+/// knowing which names are copied whole.
 class CanonicalJsonWriter {
 public:
   /// Writes to \p Out; the numbers of \p Recorded, ordered by address, are
@@ -541,26 +534,25 @@ public:
       : out(Out), recorded(Recorded), objects(Objects), members(Members) {}
 
   /// Writes \p Value and, recursively, its children.
-  Error emitCanonicalJson(const json::Value &Value);
+  void writeValue(const json::Value &Value);
 
 private:
-  Error emitNumber(const json::Value &Number);
-  Error emitArray(const json::Array &Array);
+  void writeNumber(const json::Value &Number);
+  void writeArray(const json::Array &Array);
   /// Writes a recorded array of scalars: its numbers from the decimals that
   /// end at \p DecimalsEnd.
-  void emitRecordedArray(const json::Array &Array,
-                         const qxlower::detail::NumberDecimal *DecimalsEnd);
+  void writeRecordedArray(const json::Array &Array,
+                          const qxlower::detail::NumberDecimal *DecimalsEnd);
   /// Writes an object: its members in the order of its recorded entries.
-  Error emitObject(const json::Object &Object);
+  void writeObject(const json::Object &Object);
   /// Writes a string value or a name that the measuring pass accepted.
-  void emitString(StringRef Text);
-  /// emitCanonicalJson for an element or a member value: a string, the
-  /// most common, is written here without the call.
-  Error emitChild(const json::Value &Value) {
+  void writeString(StringRef Text);
+  /// writeValue for an element or a member value: a string, the most
+  /// common, is written here without the call.
+  void writeChild(const json::Value &Value) {
     if (Value.kind() != json::Value::String)
-      return emitCanonicalJson(Value);
-    emitString(*Value.getAsString());
-    return Error::success();
+      return writeValue(Value);
+    writeString(*Value.getAsString());
   }
 
   ExactOutput &out;
@@ -571,66 +563,60 @@ private:
 
 } // namespace
 
-Error CanonicalJsonWriter::emitCanonicalJson(const json::Value &Value) {
+void CanonicalJsonWriter::writeValue(const json::Value &Value) {
   switch (Value.kind()) {
   case json::Value::Null:
     out.write("null", 4);
-    return Error::success();
+    return;
   case json::Value::Boolean:
     if (*Value.getAsBoolean())
       out.write("true", 4);
     else
       out.write("false", 5);
-    return Error::success();
+    return;
   case json::Value::Number:
-    return emitNumber(Value);
+    return writeNumber(Value);
   case json::Value::String:
-    emitString(*Value.getAsString());
-    return Error::success();
+    return writeString(*Value.getAsString());
   case json::Value::Array:
-    return emitArray(*Value.getAsArray());
+    return writeArray(*Value.getAsArray());
   case json::Value::Object:
-    return emitObject(*Value.getAsObject());
+    return writeObject(*Value.getAsObject());
   }
-  return makeBindingError("unsupported JSON value kind");
+  llvm_unreachable("a JSON value of no kind");
 }
 
-void CanonicalJsonWriter::emitString(StringRef Text) {
+void CanonicalJsonWriter::writeString(StringRef Text) {
   // Validated: only escapes matter, and a short text is checked inline.
-  if (Text.size() <= 64 && qxlower::detail::isPlainText(Text, true))
+  if (Text.size() <= qxlower::detail::MaxInlineTestBytes &&
+      qxlower::detail::needsNoEscape(Text))
     out.writeQuoted(Text);
   else
     writeValidCanonicalString(Text, out);
 }
 
-Error CanonicalJsonWriter::emitNumber(const json::Value &Number) {
+void CanonicalJsonWriter::writeNumber(const json::Value &Number) {
   int64_t Integer;
   if (readSmallInteger(Number, Integer)) {
     out.writeBounded<20>(
         [&](char *Text) { return writeSmallInteger(Integer, Text); });
-    return Error::success();
+    return;
   }
-  auto Binary64 = Number.getAsNumber();
-  if (!Binary64)
-    return makeBindingError("unsupported JSON value kind");
-  if (*Binary64 == 0 && std::signbit(*Binary64))
-    return makeBindingError("negative zero cannot be canonicalized");
-  if (!std::isfinite(*Binary64))
-    return makeBindingError("non-finite number cannot be canonicalized");
+  double Binary64 = 0;
+  bool Canonical = readCanonicalBinary64(Number, Binary64);
+  assert(Canonical && "a number the measuring pass refuses is written");
+  (void)Canonical;
   out.writeBounded<qxlower::detail::NumberScratchSize>([&](char *Text) {
-    return qxlower::detail::writeCanonicalNumber(*Binary64, Text);
+    return qxlower::detail::writeCanonicalNumber(Binary64, Text);
   });
-  return Error::success();
 }
 
-Error CanonicalJsonWriter::emitArray(const json::Array &Array) {
+void CanonicalJsonWriter::writeArray(const json::Array &Array) {
   if (Array.size() >= MinRecordedElements && !recorded.empty()) {
     const RecordedArray *Found =
         llvm::lower_bound(recorded, RecordedArray{&Array, nullptr});
-    if (Found != recorded.end() && Found->array == &Array) {
-      emitRecordedArray(Array, Found->decimalsEnd);
-      return Error::success();
-    }
+    if (Found != recorded.end() && Found->array == &Array)
+      return writeRecordedArray(Array, Found->decimalsEnd);
   }
   out.put('[');
   bool First = true;
@@ -638,14 +624,12 @@ Error CanonicalJsonWriter::emitArray(const json::Array &Array) {
     if (!First)
       out.put(',');
     First = false;
-    if (Error Err = emitChild(Element))
-      return Err;
+    writeChild(Element);
   }
   out.put(']');
-  return Error::success();
 }
 
-void CanonicalJsonWriter::emitRecordedArray(
+void CanonicalJsonWriter::writeRecordedArray(
     const json::Array &Array,
     const qxlower::detail::NumberDecimal *DecimalsEnd) {
   out.put('[');
@@ -655,8 +639,7 @@ void CanonicalJsonWriter::emitRecordedArray(
       out.put(',');
     First = false;
     if (Element.kind() != json::Value::Number) {
-      // A scalar: nothing in it can fail.
-      cantFail(emitCanonicalJson(Element));
+      writeValue(Element);
       continue;
     }
     const qxlower::detail::NumberDecimal &Decimal = *--DecimalsEnd;
@@ -667,14 +650,13 @@ void CanonicalJsonWriter::emitRecordedArray(
   out.put(']');
 }
 
-Error CanonicalJsonWriter::emitObject(const json::Object &Object) {
+void CanonicalJsonWriter::writeObject(const json::Object &Object) {
   if (Object.empty()) {
     out.write("{}", 2);
-    return Error::success();
+    return;
   }
   auto Found = objects.find(&Object);
-  if (Found == objects.end())
-    report_fatal_error("canonical JSON object not recorded when measured");
+  assert(Found != objects.end() && "an object written but not measured");
   ArrayRef<MemberEntry> Entries = members.slice(Found->second, Object.size());
   // Sorted by name, a large object's members are scattered over its table
   // and their names over the heap: each member's bucket is fetched eight
@@ -695,11 +677,9 @@ Error CanonicalJsonWriter::emitObject(const json::Object &Object) {
       writeValidCanonicalString(Entry.name(), out);
       out.put(':');
     }
-    if (Error Err = emitChild(Entry.member().second))
-      return Err;
+    writeChild(Entry.member().second);
   }
   out.put('}');
-  return Error::success();
 }
 
 Expected<std::string>
@@ -709,15 +689,14 @@ qxlower::canonicalizeJson(const json::Value &Root,
   if (Error Err = Measurer.run())
     return Err;
   if (injectCanonicalEmissionFailure)
-    return makeBindingError("canonical emission failure injected");
+    return makeBindingError(fault::InjectedFailure);
 
   std::string Text;
   ExactOutput Out(Text, Measurer.measuredBytes());
   CanonicalJsonWriter Writer(Out, Measurer.recordedArrays(),
                              Measurer.recordedObjects(),
                              Measurer.recordedMembers());
-  if (Error Err = Writer.emitCanonicalJson(Root))
-    return Err;
+  Writer.writeValue(Root);
   Out.finish();
   return Text;
 }

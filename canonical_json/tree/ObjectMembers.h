@@ -1,4 +1,4 @@
-//===- canonical_json/ObjectMembers.h - Walking a json::Object --*- C++ -*-===//
+//===- canonical_json/tree/ObjectMembers.h - Members ------------*- C++ -*-===//
 //
 /// \file
 /// forEachObjectMember: the members of a json::Object in its iteration
@@ -16,13 +16,11 @@
 ///   - a bucket without a member holds the empty or the tombstone key of
 ///     DenseMapInfo<StringRef> (the key info json::Object's table uses),
 ///     known by its data pointer alone.
-///
-/// Internal to the library: not installed.
 //
 //===----------------------------------------------------------------------===//
 
-#ifndef QXLOWER_CANONICAL_JSON_OBJECTMEMBERS_H
-#define QXLOWER_CANONICAL_JSON_OBJECTMEMBERS_H
+#ifndef QXLOWER_CANONICAL_JSON_TREE_OBJECTMEMBERS_H
+#define QXLOWER_CANONICAL_JSON_TREE_OBJECTMEMBERS_H
 
 #include "llvm/ADT/DenseMapInfo.h"
 #include "llvm/ADT/StringRef.h"
@@ -66,4 +64,4 @@ llvm::Error forEachObjectMember(const llvm::json::Object &Object,
 } // namespace detail
 } // namespace qxlower
 
-#endif // QXLOWER_CANONICAL_JSON_OBJECTMEMBERS_H
+#endif // QXLOWER_CANONICAL_JSON_TREE_OBJECTMEMBERS_H

@@ -2,7 +2,9 @@
 
 #include "canonical_json/CanonicalJson.h"
 
+#include "support/CanonicalText.h"
 #include "support/ErrorText.h"
+#include "support/ExpectedObject.h"
 #include "support/Limits.h"
 
 #include "gtest/gtest.h"
@@ -23,15 +25,6 @@ using namespace qxlower::testsupport;
 namespace {
 
 constexpr uint64_t Unlimited = std::numeric_limits<uint64_t>::max();
-
-/// The canonical text of \p Value, or the text of its error.
-std::string emit(const json::Value &Value,
-                 const CanonicalJsonLimits &Limits = unlimitedLimits()) {
-  Expected<std::string> Text = canonicalizeJson(Value, Limits);
-  if (!Text)
-    return toString(Text.takeError());
-  return *Text;
-}
 
 TEST(CanonicalJsonEmitterTest, WritesCanonicalText) {
   struct {
@@ -61,7 +54,7 @@ TEST(CanonicalJsonEmitterTest, WritesCanonicalText) {
        "-1.5e-7,0.1]"},
   };
   for (const auto &Case : Cases)
-    EXPECT_EQ(emit(Case.Tree), Case.Canonical);
+    EXPECT_EQ(canonicalFromTree(Case.Tree), Case.Canonical);
 }
 
 TEST(CanonicalJsonEmitterTest, WritesEmptyTextsWithoutData) {
@@ -69,8 +62,8 @@ TEST(CanonicalJsonEmitterTest, WritesEmptyTextsWithoutData) {
   json::Value Tree =
       json::Object{{json::ObjectKey(StringRef()),
                     json::Array{json::Value(StringRef()), StringRef()}}};
-  EXPECT_EQ(emit(Tree), "{\"\":[\"\",\"\"]}");
-  EXPECT_EQ(emit(json::Value(StringRef())), "\"\"");
+  EXPECT_EQ(canonicalFromTree(Tree), "{\"\":[\"\",\"\"]}");
+  EXPECT_EQ(canonicalFromTree(json::Value(StringRef())), "\"\"");
 }
 
 TEST(CanonicalJsonEmitterTest, AllocatesTheOutputOnceToItsExactLength) {
@@ -83,13 +76,6 @@ TEST(CanonicalJsonEmitterTest, AllocatesTheOutputOnceToItsExactLength) {
   ASSERT_TRUE(bool(Text));
   // A reallocation while writing would leave spare capacity behind.
   EXPECT_EQ(Text->capacity(), Text->size());
-}
-
-/// A limit set to \p Value, every other limit unlimited.
-CanonicalJsonLimits only(uint64_t CanonicalJsonLimits::*Field, uint64_t Value) {
-  CanonicalJsonLimits Limits = unlimitedLimits();
-  Limits.*Field = Value;
-  return Limits;
 }
 
 struct LimitCase {
@@ -129,20 +115,26 @@ TEST(CanonicalJsonEmitterTest, LimitsAreInclusive) {
   };
   for (const LimitCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);
-    std::string Text = emit(Case.Tree, only(Case.Field, Case.Bound));
-    EXPECT_EQ(Text, emit(Case.Tree));
-    EXPECT_EQ(emit(Case.Tree, only(Case.Field, Case.Bound - 1)),
-              bindingError(Case.Message));
+    std::string Text =
+        canonicalFromTree(Case.Tree, limitsWith(Case.Field, Case.Bound));
+    EXPECT_EQ(Text, canonicalFromTree(Case.Tree));
+    EXPECT_EQ(
+        canonicalFromTree(Case.Tree, limitsWith(Case.Field, Case.Bound - 1)),
+        bindingError(Case.Message));
   }
 }
 
 TEST(CanonicalJsonEmitterTest, DepthZeroRefusesEverythingDepthOneOnlyLeaves) {
-  EXPECT_EQ(emit(nullptr, only(&CanonicalJsonLimits::maxDepth, 0)),
-            bindingError("maximum depth exceeded"));
+  EXPECT_EQ(
+      canonicalFromTree(nullptr, limitsWith(&CanonicalJsonLimits::maxDepth, 0)),
+      bindingError("maximum depth exceeded"));
   for (json::Value Leaf : {json::Value(nullptr), json::Value(json::Object{}),
                            json::Value(json::Array{}), json::Value("s")})
-    EXPECT_EQ(emit(Leaf, only(&CanonicalJsonLimits::maxDepth, 1)), emit(Leaf));
-  EXPECT_EQ(emit(json::Array{1}, only(&CanonicalJsonLimits::maxDepth, 1)),
+    EXPECT_EQ(
+        canonicalFromTree(Leaf, limitsWith(&CanonicalJsonLimits::maxDepth, 1)),
+        canonicalFromTree(Leaf));
+  EXPECT_EQ(canonicalFromTree(json::Array{1},
+                              limitsWith(&CanonicalJsonLimits::maxDepth, 1)),
             bindingError("maximum depth exceeded"));
 }
 
@@ -150,63 +142,66 @@ TEST(CanonicalJsonEmitterTest, RefusesNumbersWithoutCanonicalText) {
   const double Infinity = std::numeric_limits<double>::infinity();
   for (double Value :
        {-0.0, Infinity, -Infinity, std::numeric_limits<double>::quiet_NaN()}) {
-    EXPECT_EQ(emit(json::Object{{"n", Value}}),
+    EXPECT_EQ(canonicalFromTree(json::Object{{"n", Value}}),
               bindingError("constructed number is not canonical I-JSON"));
   }
 }
 
 TEST(CanonicalJsonEmitterTest, FirstFaultFollowsTheVisitingOrder) {
   const std::string Long(10, 'x');
-  CanonicalJsonLimits Limits = only(&CanonicalJsonLimits::maxStringBytes, 9);
+  CanonicalJsonLimits Limits =
+      limitsWith(&CanonicalJsonLimits::maxStringBytes, 9);
 
   // An array's last element is visited first.
-  EXPECT_EQ(emit(json::Array{Long, -0.0}, Limits),
+  EXPECT_EQ(canonicalFromTree(json::Array{Long, -0.0}, Limits),
             bindingError("constructed number is not canonical I-JSON"));
-  EXPECT_EQ(emit(json::Array{-0.0, Long}, Limits),
+  EXPECT_EQ(canonicalFromTree(json::Array{-0.0, Long}, Limits),
             bindingError("string byte limit exceeded"));
   // A container, with all it holds, comes before the elements before it,
   // and after those after it.
-  EXPECT_EQ(emit(json::Array{Long, json::Array{-0.0}}, Limits),
+  EXPECT_EQ(canonicalFromTree(json::Array{Long, json::Array{-0.0}}, Limits),
             bindingError("constructed number is not canonical I-JSON"));
-  EXPECT_EQ(emit(json::Array{json::Array{-0.0}, Long}, Limits),
+  EXPECT_EQ(canonicalFromTree(json::Array{json::Array{-0.0}, Long}, Limits),
             bindingError("string byte limit exceeded"));
-  EXPECT_EQ(emit(json::Array{Long, json::Array{Long}, -0.0, 1}, Limits),
-            bindingError("constructed number is not canonical I-JSON"));
+  EXPECT_EQ(
+      canonicalFromTree(json::Array{Long, json::Array{Long}, -0.0, 1}, Limits),
+      bindingError("constructed number is not canonical I-JSON"));
 
   // An object's names are all measured before any of its member values.
-  EXPECT_EQ(emit(json::Object{{"a", -0.0}, {Long, 1}}, Limits),
+  EXPECT_EQ(canonicalFromTree(json::Object{{"a", -0.0}, {Long, 1}}, Limits),
             bindingError("string byte limit exceeded"));
 
   // Within one container, its own limit comes before its children.
   Limits.maxArrayElements = 1;
-  EXPECT_EQ(emit(json::Array{Long, Long}, Limits),
+  EXPECT_EQ(canonicalFromTree(json::Array{Long, Long}, Limits),
             bindingError("array element limit exceeded"));
 
   // Depth is checked before the value itself.
-  Limits = only(&CanonicalJsonLimits::maxDepth, 1);
+  Limits = limitsWith(&CanonicalJsonLimits::maxDepth, 1);
   Limits.maxObjectMembers = 0;
-  EXPECT_EQ(emit(json::Array{json::Object{{"a", 1}}}, Limits),
+  EXPECT_EQ(canonicalFromTree(json::Array{json::Object{{"a", 1}}}, Limits),
             bindingError("maximum depth exceeded"));
   // and before the structural work limit, for scalars too.
   Limits.maxStructuralWork = 1;
-  EXPECT_EQ(emit(json::Array{1, 2}, Limits),
+  EXPECT_EQ(canonicalFromTree(json::Array{1, 2}, Limits),
             bindingError("maximum depth exceeded"));
-  Limits = only(&CanonicalJsonLimits::maxStructuralWork, 2);
-  EXPECT_EQ(emit(json::Array{1, -0.0}, Limits),
+  Limits = limitsWith(&CanonicalJsonLimits::maxStructuralWork, 2);
+  EXPECT_EQ(canonicalFromTree(json::Array{1, -0.0}, Limits),
             bindingError("constructed number is not canonical I-JSON"));
-  EXPECT_EQ(emit(json::Array{-0.0, 1}, Limits),
+  EXPECT_EQ(canonicalFromTree(json::Array{-0.0, 1}, Limits),
             bindingError("structural work limit exceeded"));
 }
 
 TEST(CanonicalJsonEmitterTest, InjectedFailureComesAfterValidation) {
   setCanonicalEmissionFailureInjection(true);
-  EXPECT_EQ(emit(json::Array{1, 2}),
+  EXPECT_EQ(canonicalFromTree(json::Array{1, 2}),
             bindingError("canonical emission failure injected"));
   EXPECT_EQ(
-      emit(json::Array{1, 2}, only(&CanonicalJsonLimits::maxArrayElements, 1)),
+      canonicalFromTree(json::Array{1, 2},
+                        limitsWith(&CanonicalJsonLimits::maxArrayElements, 1)),
       bindingError("array element limit exceeded"));
   setCanonicalEmissionFailureInjection(false);
-  EXPECT_EQ(emit(json::Array{1, 2}), "[1,2]");
+  EXPECT_EQ(canonicalFromTree(json::Array{1, 2}), "[1,2]");
 }
 
 TEST(CanonicalJsonEmitterTest, RefusesHostileTreesCheaply) {
@@ -216,23 +211,24 @@ TEST(CanonicalJsonEmitterTest, RefusesHostileTreesCheaply) {
   Wide.reserve(1000000);
   for (int I = 0; I < 1000000; ++I)
     Wide.push_back(nullptr);
-  EXPECT_EQ(emit(json::Value(std::move(Wide)), Limits),
+  EXPECT_EQ(canonicalFromTree(json::Value(std::move(Wide)), Limits),
             bindingError("array element limit exceeded"));
 
   json::Object Many;
   for (int I = 0; I < 100000; ++I)
     Many[std::to_string(I)] = I;
-  EXPECT_EQ(emit(json::Value(std::move(Many)), Limits),
+  EXPECT_EQ(canonicalFromTree(json::Value(std::move(Many)), Limits),
             bindingError("object member limit exceeded"));
 
-  EXPECT_EQ(emit(json::Array{std::string((1 << 18) + 1, 'x')}, Limits),
-            bindingError("string byte limit exceeded"));
+  EXPECT_EQ(
+      canonicalFromTree(json::Array{std::string((1 << 18) + 1, 'x')}, Limits),
+      bindingError("string byte limit exceeded"));
 
   json::Array Strings;
   for (int I = 0; I < 5; ++I)
     Strings.push_back(std::string(1 << 18, 'x'));
   Limits.maxOutputBytes = Unlimited;
-  EXPECT_EQ(emit(json::Value(std::move(Strings)), Limits),
+  EXPECT_EQ(canonicalFromTree(json::Value(std::move(Strings)), Limits),
             bindingError("total string byte limit exceeded"));
 }
 
@@ -269,7 +265,7 @@ TEST(CanonicalJsonEmitterTest, LongArraysWriteWhatTheirElementsWrite) {
       json::Value Value = I == Case.containerAt
                               ? json::Value(json::Array{Element(I), 0.5})
                               : Element(I);
-      Expected += (I ? "," : "") + emit(Value);
+      Expected += (I ? "," : "") + canonicalFromTree(Value);
       Array.push_back(std::move(Value));
     }
     Expected += "]";
@@ -277,8 +273,9 @@ TEST(CanonicalJsonEmitterTest, LongArraysWriteWhatTheirElementsWrite) {
     json::Array Twice;
     Twice.push_back(json::Array(Array));
     Twice.push_back(json::Array(Array));
-    EXPECT_EQ(emit(json::Value(std::move(Array))), Expected) << Case.length;
-    EXPECT_EQ(emit(json::Value(std::move(Twice))),
+    EXPECT_EQ(canonicalFromTree(json::Value(std::move(Array))), Expected)
+        << Case.length;
+    EXPECT_EQ(canonicalFromTree(json::Value(std::move(Twice))),
               "[" + Expected + "," + Expected + "]")
         << Case.length;
   }
@@ -287,16 +284,17 @@ TEST(CanonicalJsonEmitterTest, LongArraysWriteWhatTheirElementsWrite) {
 TEST(CanonicalJsonEmitterTest, LongArraysRefuseTheirLastFault) {
   // Elements are measured last to first: the last fault is the one named,
   // a number's among them.
-  CanonicalJsonLimits Limits = only(&CanonicalJsonLimits::maxStringBytes, 9);
+  CanonicalJsonLimits Limits =
+      limitsWith(&CanonicalJsonLimits::maxStringBytes, 9);
   json::Array Array;
   for (int I = 0; I < 64; ++I)
     Array.push_back(I);
   Array[10] = std::numeric_limits<double>::quiet_NaN();
   Array[50] = std::string(10, 'x');
-  EXPECT_EQ(emit(json::Value(json::Array(Array)), Limits),
+  EXPECT_EQ(canonicalFromTree(json::Value(json::Array(Array)), Limits),
             bindingError("string byte limit exceeded"));
   Array[60] = -0.0;
-  EXPECT_EQ(emit(json::Value(std::move(Array)), Limits),
+  EXPECT_EQ(canonicalFromTree(json::Value(std::move(Array)), Limits),
             bindingError("constructed number is not canonical I-JSON"));
 }
 
@@ -328,24 +326,14 @@ TEST(CanonicalJsonEmitterTest, ObjectsOfAnySizeOrderNamesByUtf16) {
     }
     Names.push_back(std::string("nul\0x", 5)); // ties "nul\0" on its key
     Object[Names.back()] = nullptr;
-    std::vector<std::pair<Utf16Units, std::string>> Sorted;
+    std::vector<ExpectedMember> Members;
     for (const std::string &Name : Names)
-      Sorted.push_back({cantFail(decodeUtf8ToUtf16(Name)), Name});
-    std::sort(Sorted.begin(), Sorted.end(),
-              [](const auto &LHS, const auto &RHS) {
-                return compareMemberNames(LHS.first, RHS.first);
-              });
-    std::string Expected = "{";
-    for (const auto &Entry : Sorted) {
-      if (Expected.size() > 1)
-        Expected += ",";
-      cantFail(appendCanonicalString(Entry.second, Expected));
-      Expected += ":" + emit(*Object.get(Entry.second));
-    }
-    Expected += "}";
+      Members.push_back({Name, canonicalFromTree(*Object.get(Name))});
+    std::string Expected = expectedObjectText(Members);
     json::Value Nested = json::Array{json::Object(Object), "end"};
-    EXPECT_EQ(emit(json::Value(std::move(Object))), Expected) << Count;
-    EXPECT_EQ(emit(Nested), "[" + Expected + ",\"end\"]") << Count;
+    EXPECT_EQ(canonicalFromTree(json::Value(std::move(Object))), Expected)
+        << Count;
+    EXPECT_EQ(canonicalFromTree(Nested), "[" + Expected + ",\"end\"]") << Count;
   }
 }
 
@@ -387,21 +375,12 @@ TEST(CanonicalJsonEmitterTest, ObjectsLikeTheOneBeforeAreEachSorted) {
           Object[Names[I]] = int64_t(I);
       }
       Objects.push_back(std::move(Object));
-      std::vector<std::pair<Utf16Units, size_t>> Sorted;
+      std::vector<ExpectedMember> Members;
       for (size_t I = 0; I < Count; ++I)
-        Sorted.push_back({cantFail(decodeUtf8ToUtf16(Names[I])), I});
-      std::sort(Sorted.begin(), Sorted.end(),
-                [](const auto &LHS, const auto &RHS) {
-                  return compareMemberNames(LHS.first, RHS.first);
-                });
-      Expected += Expected.size() > 1 ? ",{" : "{";
-      for (const auto &Entry : Sorted) {
-        if (&Entry != &Sorted[0])
-          Expected += ",";
-        cantFail(appendCanonicalString(Names[Entry.second], Expected));
-        Expected += ":" + std::to_string(Entry.second);
-      }
-      Expected += "}";
+        Members.push_back({Names[I], std::to_string(I)});
+      if (Expected.size() > 1)
+        Expected += ",";
+      Expected += expectedObjectText(Members);
     }
-  EXPECT_EQ(emit(json::Value(std::move(Objects))), Expected + "]");
+  EXPECT_EQ(canonicalFromTree(json::Value(std::move(Objects))), Expected + "]");
 }

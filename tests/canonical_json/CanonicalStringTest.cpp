@@ -189,11 +189,10 @@ TEST(CanonicalStringTest, PlainTextTestFindsEveryEscapeAtEveryPlace) {
         Text[Place] = char(Byte);
         bool Escaped = Byte < 0x20 || Byte == '"' || Byte == '\\';
         SCOPED_TRACE(::testing::PrintToString(Text));
-        EXPECT_EQ(qxlower::detail::isPlainText(Text, true), !Escaped);
-        EXPECT_EQ(qxlower::detail::isPlainText(Text, false),
-                  !Escaped && Byte < 0x80);
+        EXPECT_EQ(qxlower::detail::needsNoEscape(Text), !Escaped);
+        EXPECT_EQ(qxlower::detail::isPlainAscii(Text), !Escaped && Byte < 0x80);
       }
-  EXPECT_TRUE(qxlower::detail::isPlainText(StringRef(), false));
+  EXPECT_TRUE(qxlower::detail::isPlainAscii(StringRef()));
 }
 
 TEST(CanonicalStringTest, OrdersNamesByUtf16CodeUnits) {

@@ -8,6 +8,7 @@
 
 #include "canonical_json/CanonicalJson.h"
 
+#include "support/CanonicalText.h"
 #include "support/ErrorText.h"
 #include "support/Limits.h"
 
@@ -38,15 +39,6 @@ json::Value makeTree(int Seed) {
   return json::Object{{"seed", Seed}, {"records", std::move(Records)}};
 }
 
-/// The canonical text of \p Tree, or the text of its error.
-std::string canonicalText(const json::Value &Tree,
-                          const CanonicalJsonLimits &Limits) {
-  Expected<std::string> Text = canonicalizeJson(Tree, Limits);
-  if (!Text)
-    return toString(Text.takeError());
-  return std::move(*Text);
-}
-
 /// What one thread saw that it should not have.
 struct ThreadReport {
   int Calls = 0;
@@ -57,12 +49,12 @@ TEST(ConcurrencyTest, ThreadsDoNotInterfereAndInjectionIsPerThread) {
   constexpr int Threads = 4;
   constexpr int Rounds = 200;
   const json::Value Shared = makeTree(-1);
-  const std::string SharedText = canonicalText(Shared, unlimitedLimits());
+  const std::string SharedText = canonicalFromTree(Shared, unlimitedLimits());
   std::vector<json::Value> Own;
   std::vector<std::string> OwnText;
   for (int T = 0; T < Threads; ++T) {
     Own.push_back(makeTree(T));
-    OwnText.push_back(canonicalText(Own.back(), unlimitedLimits()));
+    OwnText.push_back(canonicalFromTree(Own.back(), unlimitedLimits()));
   }
   // A limit that the shared tree breaks, wherever the switch is set.
   CanonicalJsonLimits Shallow = unlimitedLimits();
@@ -86,16 +78,16 @@ TEST(ConcurrencyTest, ThreadsDoNotInterfereAndInjectionIsPerThread) {
     const std::string Injected =
         bindingError("canonical emission failure injected");
     for (int Round = 0; Round < Rounds; ++Round) {
-      Expect(canonicalText(Shared, unlimitedLimits()),
+      Expect(canonicalFromTree(Shared, unlimitedLimits()),
              Injecting ? Injected : SharedText);
-      Expect(canonicalText(Own[T], unlimitedLimits()),
+      Expect(canonicalFromTree(Own[T], unlimitedLimits()),
              Injecting ? Injected : OwnText[T]);
-      Expect(canonicalText(Shared, Shallow),
+      Expect(canonicalFromTree(Shared, Shallow),
              bindingError("maximum depth exceeded"));
     }
     // Cleared, the switch lets the thread's calls through again.
     setCanonicalEmissionFailureInjection(false);
-    Expect(canonicalText(Own[T], unlimitedLimits()), OwnText[T]);
+    Expect(canonicalFromTree(Own[T], unlimitedLimits()), OwnText[T]);
   };
 
   std::vector<std::thread> Workers;
@@ -110,7 +102,7 @@ TEST(ConcurrencyTest, ThreadsDoNotInterfereAndInjectionIsPerThread) {
     EXPECT_EQ(Reports[T].Faults, std::vector<std::string>());
   }
   // The main thread never set the switch.
-  EXPECT_EQ(canonicalText(Shared, unlimitedLimits()), SharedText);
+  EXPECT_EQ(canonicalFromTree(Shared, unlimitedLimits()), SharedText);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "canonical_json/StrictJsonReader.h"
 #include "canonical_json/BindingError.h"
 
+#include "support/CanonicalText.h"
 #include "support/ErrorText.h"
 #include "support/Limits.h"
 
@@ -21,15 +22,6 @@ using namespace qxlower::testsupport;
 using namespace std::string_literals;
 
 namespace {
-
-/// The canonical text of \p Text, or the text of its error.
-std::string canonical(StringRef Text,
-                      const CanonicalJsonLimits &Limits = unlimitedLimits()) {
-  Expected<std::string> Result = canonicalizeJsonText(Text, Limits);
-  if (!Result)
-    return toString(Result.takeError());
-  return *Result;
-}
 
 TEST(StrictJsonReaderTest, ReadsWhatLlvmsParserMisreads) {
   struct {
@@ -47,7 +39,7 @@ TEST(StrictJsonReaderTest, ReadsWhatLlvmsParserMisreads) {
       {"9007199254740993", "9007199254740992"},
   };
   for (const auto &Case : Cases)
-    EXPECT_EQ(canonical(Case.Text), Case.Canonical) << Case.Text;
+    EXPECT_EQ(canonicalFromText(Case.Text), Case.Canonical) << Case.Text;
 }
 
 TEST(StrictJsonReaderTest, ReadsEveryFormOfJson) {
@@ -80,7 +72,7 @@ TEST(StrictJsonReaderTest, ReadsEveryFormOfJson) {
       {R"({"a":1,"\u0062":2,"A":3})", R"({"A":3,"a":1,"b":2})"},
   };
   for (const auto &Case : Cases)
-    EXPECT_EQ(canonical(Case.Text), Case.Canonical) << Case.Text;
+    EXPECT_EQ(canonicalFromText(Case.Text), Case.Canonical) << Case.Text;
 }
 
 TEST(StrictJsonReaderTest, HoldsNumbersAsBinary64AndStringsAsUtf8) {
@@ -188,8 +180,9 @@ const Refusal Refusals[] = {
 
 TEST(StrictJsonReaderTest, RefusesWithMessageAndPosition) {
   for (const Refusal &Case : Refusals)
-    EXPECT_EQ(canonical(Case.Text), bindingError(std::string(Case.Message) +
-                                                 " at byte " + Case.Position))
+    EXPECT_EQ(
+        canonicalFromText(Case.Text),
+        bindingError(std::string(Case.Message) + " at byte " + Case.Position))
         << Case.Text;
 }
 
@@ -242,7 +235,7 @@ TEST(StrictJsonReaderTest, ReportsARepeatedNameBeforeAnyLaterFault) {
        "20 (line 3, column 1)"},
   };
   for (const auto &Case : Cases)
-    EXPECT_EQ(canonical(Case.Text, Case.Limits),
+    EXPECT_EQ(canonicalFromText(Case.Text, Case.Limits),
               bindingError("duplicate member name at byte " +
                            std::string(Case.Position)))
         << Case.Text;
@@ -252,7 +245,7 @@ TEST(StrictJsonReaderTest, RefusesDeepTextsAtTheDepthLimit) {
   // A million levels cost neither native stack nor a million containers.
   const std::string Deep =
       std::string(1000000, '[') + std::string(1000000, ']');
-  EXPECT_EQ(canonical(Deep, catalogSizedLimits()),
+  EXPECT_EQ(canonicalFromText(Deep, catalogSizedLimits()),
             bindingError("maximum depth exceeded at byte 64 (line 1, "
                          "column 65)"));
   const std::string DeepObjects = [] {
@@ -261,16 +254,9 @@ TEST(StrictJsonReaderTest, RefusesDeepTextsAtTheDepthLimit) {
       Text += "{\"a\":";
     return Text;
   }();
-  EXPECT_EQ(canonical(DeepObjects, catalogSizedLimits()),
+  EXPECT_EQ(canonicalFromText(DeepObjects, catalogSizedLimits()),
             bindingError("maximum depth exceeded at byte 320 (line 1, "
                          "column 321)"));
-}
-
-/// \p Limits with the field \p Field set to \p Value.
-CanonicalJsonLimits with(uint64_t CanonicalJsonLimits::*Field, uint64_t Value) {
-  CanonicalJsonLimits Limits = unlimitedLimits();
-  Limits.*Field = Value;
-  return Limits;
 }
 
 TEST(StrictJsonReaderTest, HoldsEveryLimitWhileReading) {
@@ -303,10 +289,11 @@ TEST(StrictJsonReaderTest, HoldsEveryLimitWhileReading) {
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Text);
     EXPECT_NE(
-        canonical(Case.Text, with(Case.Field, Case.Quantity)).substr(0, 22),
+        canonicalFromText(Case.Text, limitsWith(Case.Field, Case.Quantity))
+            .substr(0, 22),
         bindingErrorPrefix.str());
     std::string Refused =
-        canonical(Case.Text, with(Case.Field, Case.Quantity - 1));
+        canonicalFromText(Case.Text, limitsWith(Case.Field, Case.Quantity - 1));
     EXPECT_EQ(
         Refused.substr(0, Refused.find(" (line")),
         bindingError(std::string(Case.Message) + " at byte " + Case.Position));
@@ -326,10 +313,11 @@ TEST(StrictJsonReaderTest, MeasuresTheCanonicalLengthExactlyWhileReading) {
   };
   for (const char *Text : Texts) {
     SCOPED_TRACE(Text);
-    std::string Canonical = canonical(Text);
+    std::string Canonical = canonicalFromText(Text);
     ASSERT_NE(Canonical.substr(0, 22), bindingErrorPrefix.str());
-    auto Limits = with(&CanonicalJsonLimits::maxOutputBytes, Canonical.size());
-    EXPECT_EQ(canonical(Text, Limits), Canonical);
+    auto Limits =
+        limitsWith(&CanonicalJsonLimits::maxOutputBytes, Canonical.size());
+    EXPECT_EQ(canonicalFromText(Text, Limits), Canonical);
     Limits.maxOutputBytes -= 1;
     Expected<json::Value> Tree = parseStrictJson(Text, Limits);
     ASSERT_FALSE(bool(Tree));

@@ -1,5 +1,6 @@
 //===- tests/document/CatalogDocumentTest.cpp -----------------------------===//
 
+#include "canonical_json/CanonicalJsonEmitter.h"
 #include "document/CatalogDocument.h"
 
 #include "catalog/OpcodeCatalog.h"

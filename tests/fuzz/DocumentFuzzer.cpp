@@ -4,29 +4,27 @@
 // limits. Success: the text fits the output limit, was allocated to its
 // exact length, is its own canonical text by the text path, reads back as
 // the same values, and canonicalizes to itself.
-// Failure: exactly one prefixed message of the emitter's vocabulary.
+// Failure: exactly one prefixed message of the tree road's faults.
 //
 //===----------------------------------------------------------------------===//
 
 #include "canonical_json/CanonicalJson.h"
+#include "canonical_json/core/Faults.h"
 
-#include "llvm/ADT/StringSet.h"
+#include "support/FuzzCheck.h"
+#include "support/Limits.h"
+
 #include "llvm/Config/llvm-config.h"
 #include "llvm/Support/JSON.h"
-#include "llvm/Support/raw_ostream.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 using namespace llvm;
 using namespace qxlower;
 
 static void check(bool Condition, const char *What) {
-  if (Condition)
-    return;
-  errs() << "document fuzzer: " << What << "\n";
-  std::abort();
+  testsupport::fuzzCheck("document fuzzer", Condition, What);
 }
 
 /// Whether two trees hold the same values, numbers compared as binary64.
@@ -82,30 +80,6 @@ static bool hasNumberBeyondOlderParser(const json::Value &Value) {
   return false;
 }
 
-static bool isEmitterMessage(StringRef Message) {
-  static const StringSet<> Vocabulary = {
-      "maximum depth exceeded",
-      "structural work limit exceeded",
-      "string byte limit exceeded",
-      "total string byte limit exceeded",
-      "array element limit exceeded",
-      "object member limit exceeded",
-      "canonical output byte limit exceeded",
-      "constructed number is not canonical I-JSON",
-      "canonical emission failure injected",
-      "unsupported JSON value kind",
-      "negative zero cannot be canonicalized",
-      "non-finite number cannot be canonicalized",
-      "binary64 conversion failed",
-      "binary64 exponent conversion failed",
-      "invalid UTF-8 lead byte",
-      "truncated UTF-8 sequence",
-      "invalid UTF-8 continuation byte",
-      "invalid Unicode scalar value"};
-  return Message.consume_front(bindingErrorPrefix) &&
-         Vocabulary.contains(Message);
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   Expected<json::Value> Tree =
       json::parse(StringRef(reinterpret_cast<const char *>(Data), Size));
@@ -113,10 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
     consumeError(Tree.takeError());
     return 0;
   }
-  const CanonicalJsonLimits Limits{4096, 16, 512, 256, 2048, 64, 32};
+  const CanonicalJsonLimits Limits = testsupport::fuzzLimits();
   Expected<std::string> Text = canonicalizeJson(*Tree, Limits);
   if (!Text) {
-    check(isEmitterMessage(toString(Text.takeError())),
+    check(testsupport::isFaultMessage(toString(Text.takeError()),
+                                      fault::TreeFaults),
           "an error outside the vocabulary, or prefixed twice");
     return 0;
   }
@@ -130,9 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   // its reuse of a shape's order: the tree's canonical text must come back
   // unchanged. (Both sort by the same keys; the string fuzzer and the
   // document oracle check those.)
-  constexpr uint64_t None = UINT64_MAX;
-  const CanonicalJsonLimits NoLimits{None, None, None, None, None, None, None};
-  Expected<std::string> FromText = canonicalizeJsonText(*Text, NoLimits);
+  Expected<std::string> FromText =
+      canonicalizeJsonText(*Text, testsupport::unlimitedLimits());
   check(FromText && *FromText == *Text,
         "the text path canonicalizes the canonical text differently");
 

@@ -1,48 +1,40 @@
 //===- tests/fuzz/ReaderFuzzer.cpp - Fuzzing the strict reader ------------===//
 //
 // On raw bytes: a text the strict reader refuses is refused with a prefixed
-// message that gives the position; a text it accepts canonicalizes, and the
-// canonical text reads and canonicalizes again to itself: a fixed point.
-// Where LLVM's parser and the reader both accept a text that holds no
-// number, they read the same tree.
+// message of the reader's faults that gives the position; a text it accepts
+// canonicalizes, and the canonical text reads and canonicalizes again to
+// itself: a fixed point. Where LLVM's parser and the reader both accept a text
+// that holds no number, they read the same tree.
 //
 //===----------------------------------------------------------------------===//
 
 #include "canonical_json/CanonicalJson.h"
+#include "canonical_json/core/Faults.h"
+
+#include "support/FuzzCheck.h"
 
 #include "llvm/Support/JSON.h"
-#include "llvm/Support/raw_ostream.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 using namespace llvm;
 using namespace qxlower;
 
 static void check(bool Condition, const char *What) {
-  if (Condition)
-    return;
-  errs() << "reader fuzzer: " << What << "\n";
-  std::abort();
-}
-
-/// Whether \p Message is an error of the library that gives a position.
-static bool isPositionedError(StringRef Message) {
-  return Message.consume_front(bindingErrorPrefix) &&
-         !Message.contains(bindingErrorPrefix) &&
-         Message.contains(" at byte ") && Message.take_back(1) == ")";
+  testsupport::fuzzCheck("reader fuzzer", Condition, What);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   StringRef Text(reinterpret_cast<const char *>(Data), Size);
-  const CanonicalJsonLimits Limits{4096, 16, 512, 256, 2048, 64, 32};
+  const CanonicalJsonLimits Limits = testsupport::fuzzLimits();
   Expected<std::string> Canonical = canonicalizeJsonText(Text, Limits);
   if (!Canonical) {
     std::string Message = toString(Canonical.takeError());
     // An output limit refused without a position would come from the
     // emitter after the reader had accepted the text: the two counts differ.
-    check(isPositionedError(Message),
-          "an error without position, or prefixed twice");
+    check(testsupport::isPositionedFaultMessage(Message, fault::ReaderFaults),
+          "an error outside the vocabulary, without position, or prefixed "
+          "twice");
     return 0;
   }
   check(Canonical->size() <= Limits.maxOutputBytes, "output limit not kept");

@@ -9,20 +9,18 @@
 
 #include "canonical_json/CanonicalJson.h"
 
+#include "support/FuzzCheck.h"
+
 #include "llvm/Support/JSON.h"
 #include "llvm/Support/raw_ostream.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 using namespace llvm;
 using namespace qxlower;
 
 static void check(bool Condition, const char *What) {
-  if (Condition)
-    return;
-  errs() << "string fuzzer: " << What << "\n";
-  std::abort();
+  testsupport::fuzzCheck("string fuzzer", Condition, What);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {

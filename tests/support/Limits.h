@@ -1,15 +1,18 @@
 //===- tests/support/Limits.h - Limits for tests ----------------*- C++ -*-===//
 //
 /// \file
-/// CanonicalJsonLimits that tests use where no limit is under test.
+/// CanonicalJsonLimits that tests use: every limit at its largest, the
+/// catalog's own, and one limit set with the others at their largest.
 //
 //===----------------------------------------------------------------------===//
 
 #ifndef QXLOWER_TESTS_SUPPORT_LIMITS_H
 #define QXLOWER_TESTS_SUPPORT_LIMITS_H
 
-#include "canonical_json/CanonicalJsonEmitter.h"
+#include "canonical_json/CanonicalJsonLimits.h"
+#include "document/CatalogDocument.h"
 
+#include <cstdint>
 #include <limits>
 
 namespace qxlower {
@@ -18,12 +21,27 @@ namespace testsupport {
 /// Every limit at its largest value: nothing is refused for its size.
 inline CanonicalJsonLimits unlimitedLimits() {
   constexpr uint64_t Max = std::numeric_limits<uint64_t>::max();
-  return {Max, Max, Max, Max, Max, Max, Max};
+  CanonicalJsonLimits Limits;
+  Limits.maxOutputBytes = Max;
+  Limits.maxDepth = Max;
+  Limits.maxStructuralWork = Max;
+  Limits.maxStringBytes = Max;
+  Limits.maxTotalStringBytes = Max;
+  Limits.maxArrayElements = Max;
+  Limits.maxObjectMembers = Max;
+  return Limits;
 }
 
-/// The limits of the catalog document, for trees that should meet them.
-inline CanonicalJsonLimits catalogSizedLimits() {
-  return {1 << 20, 64, 100000, 1 << 18, 1 << 20, 1 << 16, 1 << 12};
+/// The limits of the catalog document, for trees that should meet them:
+/// the catalog's own, from the one place they are written.
+inline CanonicalJsonLimits catalogSizedLimits() { return catalogJsonLimits(); }
+
+/// The limit \p Field set to \p Value, every other limit at its largest.
+inline CanonicalJsonLimits limitsWith(uint64_t CanonicalJsonLimits::*Field,
+                                      uint64_t Value) {
+  CanonicalJsonLimits Limits = unlimitedLimits();
+  Limits.*Field = Value;
+  return Limits;
 }
 
 } // namespace testsupport

@@ -1,13 +1,15 @@
-//===- canonical_json/BindingError.h - Emitter errors -----------*- C++ -*-===//
+//===- canonical_json/BindingError.h - The library's errors -----*- C++ -*-===//
 //
 /// \file
-/// The one maker of canonical JSON emitter errors, and the prefix that every
-/// such error carries.
+/// The one maker of the library's errors, and the prefix that every such
+/// error carries.
 ///
-/// Every failure of the emitter is an llvm::StringError whose message is
+/// Every failure of the library is an error whose message is
 /// bindingErrorPrefix followed by a fixed English phrase without a final full
-/// stop ("maximum depth exceeded"), and whose error code is EINVAL in the
-/// generic category. Errors coming back from a called routine are handed on
+/// stop ("maximum depth exceeded"), each phrase written once in the library,
+/// and whose error code is EINVAL in the generic category: an
+/// llvm::StringError made here, or a StrictJsonError, which adds the
+/// position. Errors coming back from a called routine are handed on
 /// unchanged, so the prefix stands in a message exactly once.
 //
 //===----------------------------------------------------------------------===//
@@ -21,11 +23,11 @@
 
 namespace qxlower {
 
-/// The component prefix of every emitter error message.
+/// The component prefix of every error message of the library.
 inline constexpr llvm::StringLiteral bindingErrorPrefix =
     "QXLOWER-BINDING-JSON: ";
 
-/// Makes an emitter error: an llvm::StringError with the code
+/// Makes an error of the library: an llvm::StringError with the code
 /// std::errc::invalid_argument whose text is bindingErrorPrefix followed by
 /// \p Message. \p Message is copied verbatim; it is never used as a format,
 /// so a "%" in it is kept as it is.

@@ -1,24 +1,34 @@
 //===- canonical_json/CanonicalJson.h - Canonical JSON library --*- C++ -*-===//
 //
 /// \file
-/// Umbrella header of the canonical JSON library, which writes an
-/// llvm::json::Value tree as RFC 8785 (JSON Canonicalization Scheme) text
-/// under resource limits. It comprises:
+/// Umbrella header of the canonical JSON library, which writes RFC 8785
+/// (JSON Canonicalization Scheme) text under resource limits, by two roads:
+/// from an llvm::json::Value tree, and from JSON text read strictly. It
+/// only includes:
 ///
-///   - CanonicalJsonEmitter.h: CanonicalJsonLimits, canonicalizeJson and the
+///   - CanonicalJsonLimits.h: CanonicalJsonLimits, the seven limits of
+///     every call, on either road;
+///   - CanonicalJsonEmitter.h: the tree road, canonicalizeJson and the
 ///     per-thread setCanonicalEmissionFailureInjection switch;
+///   - StrictJsonReader.h: the text road, parseStrictJson and
+///     canonicalizeJsonText, from JSON text (I-JSON, read strictly);
+///   - StrictJsonError.h: StrictJsonError, the text road's positioned error;
 ///   - CanonicalNumber.h: canonicalizeNumber, the ECMAScript number form;
 ///   - CanonicalString.h: decodeUtf8ToUtf16, canonicalStringLength,
 ///     writeCanonicalString and compareMemberNames;
-///   - StrictJsonReader.h: parseStrictJson and canonicalizeJsonText, from
-///     JSON text (I-JSON, read strictly) under the same limits;
 ///   - BindingError.h: makeBindingError, the maker of every error, all of
 ///     which read "QXLOWER-BINDING-JSON: <message>".
 ///
 /// Typical use:
 /// \code
-///   qxlower::CanonicalJsonLimits Limits{1 << 20, 64, 100000, 1 << 18,
-///                                       1 << 20, 1 << 16, 1 << 12};
+///   qxlower::CanonicalJsonLimits Limits;
+///   Limits.maxOutputBytes = 1 << 20;
+///   Limits.maxDepth = 64;
+///   Limits.maxStructuralWork = 100000;
+///   Limits.maxStringBytes = 1 << 18;
+///   Limits.maxTotalStringBytes = 1 << 20;
+///   Limits.maxArrayElements = 1 << 16;
+///   Limits.maxObjectMembers = 1 << 12;
 ///   llvm::Expected<std::string> Text =
 ///       qxlower::canonicalizeJson(Tree, Limits);
 ///   if (!Text)
@@ -32,8 +42,10 @@
 
 #include "canonical_json/BindingError.h"
 #include "canonical_json/CanonicalJsonEmitter.h"
+#include "canonical_json/CanonicalJsonLimits.h"
 #include "canonical_json/CanonicalNumber.h"
 #include "canonical_json/CanonicalString.h"
+#include "canonical_json/StrictJsonError.h"
 #include "canonical_json/StrictJsonReader.h"
 
 #endif // QXLOWER_CANONICAL_JSON_CANONICALJSON_H

@@ -1,13 +1,14 @@
 //===- canonical_json/CanonicalJsonEmitter.h - Canonical JSON ---*- C++ -*-===//
 //
 /// \file
-/// The canonical JSON emitter: CanonicalJsonLimits and canonicalizeJson,
-/// which writes an llvm::json::Value tree as RFC 8785 canonical JSON.
+/// The tree road: canonicalizeJson, which writes an llvm::json::Value tree
+/// as RFC 8785 canonical JSON under CanonicalJsonLimits (included from
+/// CanonicalJsonLimits.h, so that this header still declares them).
 ///
 /// A call makes two passes over the tree. The measuring pass walks it with an
 /// explicit work stack, so hostile nesting cannot exhaust the native stack;
 /// it enforces the seven limits, validates every string and number and sums
-/// the exact length of the text. The emitting pass then writes the text into
+/// the exact length of the text. The writing pass then writes the text into
 /// one string reserved to that length. The first fault ends the call with one
 /// error from makeBindingError; no partial text is ever returned.
 ///
@@ -19,33 +20,14 @@
 #ifndef QXLOWER_CANONICAL_JSON_CANONICALJSONEMITTER_H
 #define QXLOWER_CANONICAL_JSON_CANONICALJSONEMITTER_H
 
+#include "canonical_json/CanonicalJsonLimits.h"
+
 #include "llvm/Support/Error.h"
 #include "llvm/Support/JSON.h"
 
-#include <cstdint>
 #include <string>
 
 namespace qxlower {
-
-/// Resource limits of one canonicalizeJson call. Every limit is inclusive and
-/// unsigned; the emitter has no defaults, so a caller sets all seven.
-struct CanonicalJsonLimits {
-  /// Length in bytes of the whole canonical text.
-  uint64_t maxOutputBytes;
-  /// Depth of any value; the root has depth 1.
-  uint64_t maxDepth;
-  /// Number of values visited, the root, containers and scalars alike
-  /// (member names are not values).
-  uint64_t maxStructuralWork;
-  /// UTF-8 byte length of any one string value or member name.
-  uint64_t maxStringBytes;
-  /// Sum of the UTF-8 byte lengths of all string values and member names.
-  uint64_t maxTotalStringBytes;
-  /// Element count of any one array.
-  uint64_t maxArrayElements;
-  /// Member count of any one object.
-  uint64_t maxObjectMembers;
-};
 
 /// Returns the canonical JSON text of \p Root: no whitespace, members ordered
 /// by UTF-16 code units, strings strictly UTF-8 with minimal escapes, numbers
@@ -61,7 +43,9 @@ struct CanonicalJsonLimits {
 /// "constructed number is not canonical I-JSON" (NaN, infinity or negative
 /// zero), or a string error of decodeUtf8ToUtf16. After a successful
 /// measurement it fails with "canonical emission failure injected" when the
-/// calling thread has set setCanonicalEmissionFailureInjection.
+/// calling thread has set setCanonicalEmissionFailureInjection. Nothing
+/// else: the writing pass meets only what the measuring pass accepted, and
+/// cannot fail.
 ///
 /// Cost: two passes over the tree. Beside the text, the measuring pass keeps
 /// 16 bytes for each member of the tree and a map entry for each object, for

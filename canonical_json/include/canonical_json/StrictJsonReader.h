@@ -1,7 +1,7 @@
 //===- canonical_json/StrictJsonReader.h - JSON text in ---------*- C++ -*-===//
 //
 /// \file
-/// The strict reader of JSON text, the input side of the library:
+/// The text road: the strict reader of JSON text and what it gives:
 ///
 ///   - parseStrictJson: JSON text to an llvm::json::Value tree;
 ///   - canonicalizeJsonText: JSON text to its canonical text.
@@ -37,7 +37,7 @@
 #ifndef QXLOWER_CANONICAL_JSON_STRICTJSONREADER_H
 #define QXLOWER_CANONICAL_JSON_STRICTJSONREADER_H
 
-#include "canonical_json/CanonicalJsonEmitter.h"
+#include "canonical_json/CanonicalJsonLimits.h"
 #include "canonical_json/StrictJsonError.h"
 
 #include "llvm/ADT/StringRef.h"
@@ -54,9 +54,9 @@ namespace qxlower {
 /// Fails at the first fault, in text order, with a message of the reader
 /// ("duplicate member name", "lone surrogate escape", "number out of
 /// range", ...), of UTF-8 validation ("invalid UTF-8 lead byte", ...) or of
-/// a limit (the emitter's messages, "maximum depth exceeded", ...), each with
-/// its position. The output byte limit is held against the exact length of
-/// the canonical text, as canonicalizeJson measures it.
+/// a limit ("maximum depth exceeded", ...), as canonicalizeJson words them,
+/// each with its position. The output byte limit is held against the exact
+/// length of the canonical text, as canonicalizeJson measures it.
 ///
 /// Cost: one pass over the text, then the tree: each json::Object at least
 /// 4 KiB, each string and name a heap copy; the tree's destructor recurses
