@@ -2,13 +2,15 @@
 
 #include "canonical_json/StrictJsonReader.h"
 
-#include "canonical_json/core/CanonicalNumberDetail.h"
 #include "canonical_json/CanonicalString.h"
+#include "canonical_json/StrictJsonError.h"
+#include "canonical_json/core/ByteScan.h"
+#include "canonical_json/core/CanonicalNumberDetail.h"
 #include "canonical_json/core/CanonicalStringDetail.h"
-#include "canonical_json/text/CompactDocument.h"
+#include "canonical_json/core/FastNumber.h"
 #include "canonical_json/core/LimitCounter.h"
 #include "canonical_json/core/MemberOrder.h"
-#include "canonical_json/StrictJsonError.h"
+#include "canonical_json/text/CompactDocument.h"
 
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/StringExtras.h"
@@ -40,7 +42,9 @@ public:
   StrictJsonReader(StringRef Text, const CanonicalJsonLimits &Limits,
                    uint32_t LocateName = NoNode)
       : text(Text), begin(Text.begin()), cursor(Text.begin()), end(Text.end()),
-        limits(Limits), counts(Limits), locateName(LocateName) {}
+        limits(Limits), counts(Limits), locateName(LocateName),
+        fast(qxlower::detail::threadReadPath() ==
+             qxlower::detail::ReadPath::Fast) {}
 
   /// Reads the whole text into the document.
   Error read();
@@ -62,6 +66,11 @@ private:
   uint32_t firstDuplicateName();
 
   void skipWhitespace() {
+    if (fast) {
+      if (cursor != end && *cursor <= ' ')
+        cursor = qxlower::detail::skipJsonWhitespace(cursor, end);
+      return;
+    }
     constexpr uint64_t Spaces = 0x2020202020202020;
     while (cursor != end && *cursor <= ' ') {
       // Indentation is skipped eight spaces at a time.
@@ -115,6 +124,8 @@ private:
   const CanonicalJsonLimits &limits;
   LimitCounter counts;
   uint32_t locateName;
+  /// Whether the block scans and the fast number conversion are used.
+  bool fast;
   CompactDocument doc;
   /// The innermost open container, or NoNode, with its elements or members
   /// so far, which its node gets when it closes or another opens in it.
@@ -521,6 +532,22 @@ Error StrictJsonReader::readNumber() {
     return append(CompactNode::view(CompactNode::VerbatimNumber, Start, Length),
                   Start);
   }
+  if (fast) {
+    using qxlower::detail::FastNumber;
+    FastNumber Fast = qxlower::detail::readFastNumber(
+        {Digits, IntegerEnd, Fraction, FractionEnd, Exponent, Negative,
+         HasExponent});
+    if (Fast.outcome != FastNumber::Undecided) {
+      if (Error Err = chargeOutput(Fast.canonicalLength, Start))
+        return Err;
+      if (Fast.outcome == FastNumber::Canonical &&
+          Fast.canonicalLength == Length)
+        return append(
+            CompactNode::view(CompactNode::VerbatimNumber, Start, Length),
+            Start);
+      return append(CompactNode::number(Fast.value), Start);
+    }
+  }
 
   double Binary64 = 0;
   std::from_chars_result Result =
@@ -574,8 +601,17 @@ Error StrictJsonReader::readString() {
     // A run of bytes taken as they are, up to a quote, a backslash or a
     // control character.
     const char *Run = cursor;
-    cursor = qxlower::detail::findSpecialByte(Run, end);
-    if (cursor != end && static_cast<unsigned char>(*cursor) >= 0x80) {
+    if (fast) {
+      bool NonAscii;
+      cursor = qxlower::detail::findStringStop(Run, end, NonAscii);
+      if (NonAscii && !qxlower::detail::isValidUtf8(Run, cursor)) {
+        size_t FaultOffset;
+        StringRef Utf8Fault =
+            findUtf8Fault(StringRef(Run, cursor - Run), FaultOffset);
+        return fail(Utf8Fault, Run + FaultOffset);
+      }
+    } else if ((cursor = qxlower::detail::findSpecialByte(Run, end)) != end &&
+               static_cast<unsigned char>(*cursor) >= 0x80) {
       // The rest of the run holds non-ASCII bytes: it is validated at once.
       const char *Wide = cursor;
       cursor = qxlower::detail::findEscapedByte(Wide, end);
