@@ -14,6 +14,7 @@
 
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/StringExtras.h"
+#include "llvm/Support/Compiler.h"
 #include "llvm/Support/ConvertUTF.h"
 #include "llvm/Support/Endian.h"
 #include "llvm/Support/ErrorHandling.h"
@@ -85,8 +86,13 @@ private:
     }
   }
 
-  /// Appends \p Node, within the nodes' 32-bit index.
-  Error append(CompactNode Node, const char *At);
+  /// Appends \p Node, within the nodes' 32-bit index. Inline: every value
+  /// and member name comes here.
+  Error append(CompactNode Node, const char *At) {
+    if (LLVM_LIKELY(doc.nodes.push_back(Node)))
+      return Error::success();
+    return fail("too many values and member names", At);
+  }
   /// Counts one more element or member of the innermost open container,
   /// starting at \p At, within its limit.
   Error countElement(const char *At);
@@ -200,12 +206,6 @@ uint32_t StrictJsonReader::firstDuplicateName() {
       return First;
   }
   return NoNode;
-}
-
-Error StrictJsonReader::append(CompactNode Node, const char *At) {
-  if (!doc.nodes.push_back(Node))
-    return fail("too many values and member names", At);
-  return Error::success();
 }
 
 Error StrictJsonReader::countElement(const char *At) {
