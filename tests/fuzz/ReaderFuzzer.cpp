@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   const CanonicalJsonLimits Limits{4096, 16, 512, 256, 2048, 64, 32};
   Expected<std::string> Canonical = canonicalizeJsonText(Text, Limits);
   Expected<std::string> Plain = [&] {
-    detail::ScopedReadPath Portable(detail::ReadPath::Portable);
+    qxlower::detail::ScopedReadPath Portable(
+        qxlower::detail::ReadPath::Portable);
     return canonicalizeJsonText(Text, Limits);
   }();
   check(bool(Canonical) == bool(Plain),
