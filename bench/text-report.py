@@ -16,6 +16,7 @@ ours at most 6 times simdjson's, in process; jq -cS . at least 8 times
 quillex-canonicalize's time as a whole process; on every document. Peak
 resident memory of the command at most 24 MiB on tiny-objects and 40 MiB on
 records. The speed-up over the baseline (CPU times) is shown, not held.
+"""
 import argparse
 import json
 import os

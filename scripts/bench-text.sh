@@ -38,7 +38,7 @@ done
   { echo "bench-text.sh: node_modules/canonicalize is missing (npm install)" >&2; exit 1; }
 
 mkdir -p "$work"
-echo "== canonical text from text: five generated documents (load average $(cut -d' ' -f1-3 /proc/loadavg))"
+echo "== canonical text from text: generated and public documents (load average $(cut -d' ' -f1-3 /proc/loadavg))"
 python3 "$source_dir/bench/make-text-documents.py" "$documents" 2> "$work/documents.txt"
 shapes=$generated
 for entry in "${public[@]}"; do
