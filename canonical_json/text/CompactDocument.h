@@ -44,7 +44,7 @@ namespace qxlower {
 class CompactNode {
 public:
   enum Kind : uint8_t {
-    /// null, true or false: size 0, 1 or 2.
+    /// null, true or false: size 0, 1 or 2; a view of its word.
     Literal,
     /// A number held as its binary64 bits.
     Number,
@@ -67,7 +67,7 @@ public:
 
   CompactNode() = default;
   CompactNode(Kind K, uint64_t Size, uint64_t Data)
-      : head(uint64_t(K) | Size << 3), data(Data) {}
+      : head(uint64_t(K) | Size << SizeShift), data(Data) {}
   static CompactNode view(Kind K, const char *Begin, uint64_t Size) {
     return CompactNode(K, Size, reinterpret_cast<uintptr_t>(Begin));
   }
@@ -77,9 +77,11 @@ public:
     return CompactNode(Number, 0, Bits);
   }
 
-  Kind kind() const { return Kind(head & 7); }
-  uint64_t size() const { return head >> 3; }
-  void setSize(uint64_t Size) { head = (head & 7) | Size << 3; }
+  Kind kind() const { return Kind(head & KindMask); }
+  uint64_t size() const { return head >> SizeShift; }
+  void setSize(uint64_t Size) {
+    head = (head & (KindMask | SpannedBit)) | Size << SizeShift;
+  }
   bool isContainer() const { return kind() >= Array; }
 
   /// The bytes of a view or of a decoded string.
@@ -98,7 +100,20 @@ public:
   /// A closed object: where its sorted members start in the member table.
   uint32_t memberOffset() const { return uint32_t(data >> 32); }
 
+  /// A closed container whose canonical text is its own text, bytes for
+  /// bytes: it is written as one copy. Its high 32 data bits hold the
+  /// length of that text, or, when it is empty, its offset in the text; a
+  /// spanned object has no entries in the member table.
+  bool isSpanned() const { return head & SpannedBit; }
+  void setSpanned() { head |= SpannedBit; }
+  /// A spanned container: the length, or for an empty one the offset.
+  uint32_t spanField() const { return uint32_t(data >> 32); }
+
 private:
+  static constexpr uint64_t KindMask = 7;
+  static constexpr uint64_t SpannedBit = 8;
+  static constexpr unsigned SizeShift = 4;
+
   // Left uninitialized by the default constructor: blocks of nodes are
   // allocated without being cleared.
   uint64_t head;
@@ -164,6 +179,8 @@ private:
 
 /// A JSON text read by the strict reader: the root is node 0.
 struct CompactDocument {
+  /// The text read, which spanned containers and views point into.
+  const char *text = nullptr;
   CompactNodeStore nodes;
   /// The node indices of each closed object's member names, in UTF-16 order
   /// of the names, object after object.

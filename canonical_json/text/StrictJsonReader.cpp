@@ -45,7 +45,10 @@ public:
       : text(Text), begin(Text.begin()), cursor(Text.begin()), end(Text.end()),
         limits(Limits), counts(Limits), locateName(LocateName),
         fast(qxlower::detail::threadReadPath() ==
-             qxlower::detail::ReadPath::Fast) {}
+             qxlower::detail::ReadPath::Fast),
+        spans(fast && Text.size() < ~uint32_t(0)) {
+    doc.text = begin;
+  }
 
   /// Reads the whole text into the document.
   Error read();
@@ -68,8 +71,11 @@ private:
 
   void skipWhitespace() {
     if (fast) {
-      if (cursor != end && *cursor <= ' ')
+      if (cursor != end && *cursor <= ' ') {
         cursor = qxlower::detail::skipJsonWhitespace(cursor, end);
+        // The container's text is no longer its canonical text.
+        openSpanned = false;
+      }
       return;
     }
     constexpr uint64_t Spaces = 0x2020202020202020;
@@ -89,6 +95,9 @@ private:
   /// Appends \p Node, within the nodes' 32-bit index. Inline: every value
   /// and member name comes here.
   Error append(CompactNode Node, const char *At) {
+    if (Node.kind() == CompactNode::Number ||
+        Node.kind() == CompactNode::DecodedString)
+      openSpanned = false;
     if (LLVM_LIKELY(doc.nodes.push_back(Node)))
       return Error::success();
     return fail("too many values and member names", At);
@@ -132,6 +141,15 @@ private:
   uint32_t locateName;
   /// Whether the block scans and the fast number conversion are used.
   bool fast;
+  /// Whether containers whose text is canonical are marked spanned: on the
+  /// fast path, for texts whose offsets fit in 32 bits.
+  bool spans;
+  /// Whether the innermost open container's text is its canonical text so
+  /// far: no whitespace, and only views, literals and spanned containers in
+  /// it. Saved into its node, with where it starts, while another is open
+  /// inside it.
+  bool openSpanned = false;
+  const char *openStart = nullptr;
   CompactDocument doc;
   /// The innermost open container, or NoNode, with its elements or members
   /// so far, which its node gets when it closes or another opens in it.
@@ -295,11 +313,19 @@ Error StrictJsonReader::openContainer(bool IsObject) {
           cursor))
     return Err;
   ++cursor;
-  if (open != NoNode)
-    doc.nodes[open].setSize(openCount);
+  if (open != NoNode) {
+    CompactNode &Outer = doc.nodes[open];
+    Outer.setSize(openCount);
+    // Where the outer container starts, from 1, if its text is canonical
+    // so far; else 0.
+    uint64_t Saved = openSpanned ? uint64_t(openStart - begin) + 1 : 0;
+    Outer.setRawData(uint32_t(Outer.rawData()) | Saved << 32);
+  }
   open = Index;
   openCount = 0;
   openIsObject = IsObject;
+  openSpanned = spans;
+  openStart = cursor - 1;
   doc.depth = std::max(doc.depth, ++depth);
   return Error::success();
 }
@@ -351,6 +377,7 @@ Error StrictJsonReader::closeContainer() {
   Container.setSize(openCount);
   uint32_t Parent = uint32_t(Container.rawData());
   uint64_t Data = Nodes.size();
+  bool Spanned = openSpanned;
   if (openIsObject && openCount != 0) {
     std::vector<uint32_t> &Members = doc.memberOrder;
     size_t Offset = Members.size();
@@ -359,17 +386,39 @@ Error StrictJsonReader::closeContainer() {
       Members.push_back(Name);
     uint32_t *Names = Members.data() + Offset;
     size_t Count = Members.size() - Offset;
-    sortMembers(Nodes, Names, Count);
-    for (size_t I = 1; I < Count; ++I)
-      if (sameName(Nodes[Names[I - 1]], Nodes[Names[I]]))
-        return duplicateName(firstDuplicateName());
-    Data |= uint64_t(Offset) << 32;
+    // On the fast path, names already in order, each before the next, are
+    // neither sorted nor searched for a repeat.
+    bool Ordered = fast;
+    for (size_t I = 1; Ordered && I < Count; ++I)
+      Ordered = compareMemberNameBytes(Nodes[Names[I - 1]].text(),
+                                       Nodes[Names[I]].text());
+    Spanned = Spanned && Ordered;
+    if (!Ordered) {
+      sortMembers(Nodes, Names, Count);
+      for (size_t I = 1; I < Count; ++I)
+        if (sameName(Nodes[Names[I - 1]], Nodes[Names[I]]))
+          return duplicateName(firstDuplicateName());
+    }
+    if (Spanned)
+      Members.resize(Offset);
+    else
+      Data |= uint64_t(Offset) << 32;
+  }
+  if (Spanned) {
+    // The length of the text, or where an empty container starts.
+    uint64_t Field = openCount != 0 ? cursor - openStart : openStart - begin;
+    Data = uint32_t(Data) | Field << 32;
+    Container.setSpanned();
   }
   Container.setRawData(Data);
   open = Parent;
   if (Parent != NoNode) {
-    openCount = Nodes[Parent].size();
-    openIsObject = Nodes[Parent].kind() == CompactNode::Object;
+    const CompactNode &Outer = Nodes[Parent];
+    openCount = Outer.size();
+    openIsObject = Outer.kind() == CompactNode::Object;
+    uint64_t Saved = Outer.rawData() >> 32;
+    openSpanned = Spanned && Saved != 0;
+    openStart = begin + Saved - 1;
   }
   --depth;
   return Error::success();
@@ -425,7 +474,8 @@ Error StrictJsonReader::readLiteral(StringRef Word, uint64_t Literal) {
     return fail("invalid literal", cursor);
   if (Error Err = chargeOutput(Word.size(), cursor))
     return Err;
-  if (Error Err = append(CompactNode(CompactNode::Literal, Literal, 0), cursor))
+  if (Error Err = append(
+          CompactNode::view(CompactNode::Literal, cursor, Literal), cursor))
     return Err;
   cursor += Word.size();
   return Error::success();

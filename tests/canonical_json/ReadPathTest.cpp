@@ -161,6 +161,52 @@ TEST(ReadPathTest, NumbersOfEveryForm) {
   }
 }
 
+TEST(ReadPathTest, ContainersWhoseTextIsCanonical) {
+  // The fast path copies a container whose text is already canonical in
+  // one piece: each of these is canonical, or is not by one byte, a name
+  // out of order, an escape or a number that is not written shortest, at
+  // the start, inside or at the end, with empty containers and literals
+  // first in their container.
+  const char *const Texts[] = {
+      "[]",
+      "{}",
+      "[[]]",
+      "[[],1]",
+      "[{}]",
+      "[[[]]]",
+      "{\"a\":[[],{}]}",
+      "[true,[null]]",
+      "[false]",
+      "[[[1]],2]",
+      "[[[1]] ,2]",
+      "[ [[1]],2]",
+      "[[[1]],2 ]",
+      "[[[ 1]],2]",
+      "{\"a\":1,\"b\":2}",
+      "{\"b\":1,\"a\":2}",
+      "{\"a\":{\"c\":1,\"b\":2}}",
+      "{\"a\" :1}",
+      "{\"a\": 1}",
+      "[\"x\",\"\\u0041\"]",
+      "[\"\\n\"]",
+      "{\"\\u0061\":1}",
+      "[1.0]",
+      "[1,2.50]",
+      "[1e3]",
+      "[[1],[1.5,2]]",
+      "[\"a\",[\"b\",[\"c\"]]]",
+      "{\"a\":[{\"b\":[]},{\"c\":{}}],\"d\":\"e\"}",
+      "[{\"a\":1},{\"a\":1,\"a\":2}]",
+      "[{},[],\"\",0,-1,true]",
+      "[[]]\n",
+      " [[]]",
+      "[0.30000000000000004]",
+      "[0.1000000000000000055511151231257827]",
+  };
+  for (const char *Text : Texts)
+    expectSameOnBothPaths(Text);
+}
+
 TEST(ReadPathTest, TheJsonTestSuite) {
   std::string Folder = QX_SHARED_TESTDATA "/JSONTestSuite";
   if (!sys::fs::is_directory(Folder))
