@@ -150,6 +150,16 @@ private:
   /// inside it.
   bool openSpanned = false;
   const char *openStart = nullptr;
+  /// The names of the last small object sorted on the fast path, in text
+  /// order, and their order by name as positions in text order: the next
+  /// object of the same names in the same order takes it without sorting.
+  static constexpr size_t ShapeSize = 64;
+  uint32_t shapeNames[ShapeSize];
+  uint8_t shapeOrder[ShapeSize];
+  size_t shapeCount = 0;
+  /// Sorts the \p Count names at \p Names, in text order, by the last
+  /// shape if they are its names; else sorts them and keeps their shape.
+  void sortByShape(uint32_t *Names, size_t Count);
   CompactDocument doc;
   /// The innermost open container, or NoNode, with its elements or members
   /// so far, which its node gets when it closes or another opens in it.
@@ -370,6 +380,28 @@ static void sortMembers(const CompactNodeStore &Nodes, uint32_t *Names,
     Names[I] = Entries[I].node;
 }
 
+void StrictJsonReader::sortByShape(uint32_t *Names, size_t Count) {
+  const CompactNodeStore &Nodes = doc.nodes;
+  uint32_t TextOrder[ShapeSize];
+  std::copy(Names, Names + Count, TextOrder);
+  bool Same = Count == shapeCount;
+  for (size_t I = 0; Same && I < Count; ++I)
+    Same = Nodes[shapeNames[I]].text() == Nodes[Names[I]].text();
+  if (Same) {
+    for (size_t I = 0; I < Count; ++I)
+      Names[I] = TextOrder[shapeOrder[I]];
+    return;
+  }
+  sortMembers(Nodes, Names, Count);
+  // Text order is node order: each sorted name's position is found by
+  // bisection.
+  for (size_t I = 0; I < Count; ++I)
+    shapeOrder[I] = uint8_t(
+        std::lower_bound(TextOrder, TextOrder + Count, Names[I]) - TextOrder);
+  std::copy(TextOrder, TextOrder + Count, shapeNames);
+  shapeCount = Count;
+}
+
 Error StrictJsonReader::closeContainer() {
   CompactNodeStore &Nodes = doc.nodes;
   uint32_t Index = open;
@@ -394,7 +426,10 @@ Error StrictJsonReader::closeContainer() {
                                        Nodes[Names[I]].text());
     Spanned = Spanned && Ordered;
     if (!Ordered) {
-      sortMembers(Nodes, Names, Count);
+      if (fast && Count <= ShapeSize)
+        sortByShape(Names, Count);
+      else
+        sortMembers(Nodes, Names, Count);
       for (size_t I = 1; I < Count; ++I)
         if (sameName(Nodes[Names[I - 1]], Nodes[Names[I]]))
           return duplicateName(firstDuplicateName());
