@@ -10,12 +10,12 @@
 #include "canonical_json/core/FastNumber.h"
 #include "canonical_json/core/LimitCounter.h"
 #include "canonical_json/core/MemberOrder.h"
+#include "canonical_json/core/Utf8Encoder.h"
 #include "canonical_json/text/CompactDocument.h"
 
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/StringExtras.h"
 #include "llvm/Support/Compiler.h"
-#include "llvm/Support/ConvertUTF.h"
 #include "llvm/Support/Endian.h"
 #include "llvm/Support/ErrorHandling.h"
 
@@ -797,9 +797,9 @@ Error StrictJsonReader::readEscape(uint64_t &Extra) {
                   (uint32_t(LowUnit) - 0xDC00);
     }
     char Bytes[4];
-    char *Next = Bytes;
-    ConvertCodePointToUTF8(CodePoint, Next);
-    decoded.append(Bytes, Next - Bytes);
+    size_t Count = qxlower::detail::encodeUtf8(CodePoint, Bytes);
+    for (size_t I = 0; I < Count; ++I)
+      decoded.push_back(Bytes[I]);
     if (CodePoint < 0x80)
       Extra += escapeExtra(CodePoint);
     return Error::success();
