@@ -54,8 +54,10 @@ fuzz_TARGETS := --target StringFuzzer DocumentFuzzer ReaderFuzzer
 
 # The benchmarks, a release build without tests.
 bench_DIR ?= build-bench
+# jq is the whole-process peer of quillex-canonicalize; iso-codes holds
+# public JSON documents that the text benchmark reads.
 bench_PACKAGES := libbenchmark-dev hyperfine time valgrind \
-  nlohmann-json3-dev rapidjson-dev libsimdjson-dev
+  nlohmann-json3-dev rapidjson-dev libsimdjson-dev jq iso-codes
 bench_FLAGS = -DCMAKE_BUILD_TYPE=Release -DQX_BENCHMARKS=ON \
   -DQX_BUILD_TESTS=OFF $(LLVM_FLAGS)
 
@@ -103,7 +105,7 @@ ctest.$(1): build.$(1) npm-deps
 endef
 $(foreach name,$(FLAVOURS),$(eval $(call flavour,$(name))))
 
-.PHONY: run test deps npm-deps build test-sanitizers fuzz package check-package bench \
+.PHONY: run test deps npm-deps bench-data build test-sanitizers fuzz package check-package bench \
   windows test-windows package-windows check-package-windows \
   test-llvm-assertions test-tsan
 
@@ -113,6 +115,14 @@ deps:
 # The npm packages that tests and benchmarks compare against.
 npm-deps: deps
 	@[ -d node_modules/canonicalize ] && [ -d node_modules/ajv ] || \
+	  npm install --no-package-lock --no-audit --no-fund >&2
+
+# The public documents of the text benchmark: the npm packages pinned in
+# bench/data/package.json, in the bench build's folder.
+bench-data: deps
+	@mkdir -p $(bench_DIR)/bench-data
+	@cp bench/data/package.json $(bench_DIR)/bench-data/package.json
+	@cd $(bench_DIR)/bench-data && \
 	  npm install --no-package-lock --no-audit --no-fund >&2
 
 build: build.default
@@ -138,8 +148,9 @@ check-package: package
 
 # The benchmarks: the generator against cat, the emitter against LLVM's
 # writer, nlohmann, RapidJSON and npm canonicalize, and canonical text from
-# text against node and simdjson. Prints every ratio.
-bench: build.bench npm-deps
+# text against node, simdjson and jq, on generated and public documents.
+# Prints every ratio.
+bench: build.bench npm-deps bench-data
 	@bash scripts/bench.sh $(bench_DIR)
 
 windows: build.windows

@@ -17,6 +17,11 @@ Every run writes the same bytes (one fixed seed, no clock, no locale):
   records.json         40,000 small records (strings, integers, doubles,
                        booleans), indented with two spaces, about 5 MB
   tiny-objects.json    1 MiB exactly: [{"a":1},{"a":1},...]
+  doubles.json         40,000 records indented with two spaces, each with
+                       doubles as Python's repr writes them (16 and 17
+                       significant digits) and raw non-ASCII names
+  long-strings.json    about 3.3 MB: records of long descriptions, raw
+                       UTF-8 text of Latin, Greek and Japanese words
 
 Every document is I-JSON: names unique in each object, no lone surrogate,
 no negative zero, every number within binary64. The benchmark script checks
@@ -366,6 +371,47 @@ def records(rng):
     return dump(rows, 2) + '\n'
 
 
+GREEK = ['λόγος', 'ἀρχή', 'θάλασσα', 'φῶς', 'ἄνθρωπος', 'πόλις', 'χρόνος']
+LATIN = ['données', 'über', 'façade', 'niño', 'smörgåsbord', 'café', 'naïve',
+         'project', 'library', 'parser', 'stream', 'format', 'tool', 'the', 'and',
+         'with', 'for', 'fast', 'simple', 'reliable', 'open', 'source']
+
+
+def doubles(rng):
+    rows = []
+    for i in range(40_000):
+        rows.append({
+            'id': i + 1,
+            'name': rng.choice(FIRST) + ' ' + rng.choice(CITIES),
+            'latitude': rng.uniform(-90.0, 90.0),
+            'longitude': rng.uniform(-180.0, 180.0),
+            'ratio': rng.random(),
+            'weight': rng.uniform(0.0, 1000.0),
+        })
+    return dump(rows, 2) + '\n'
+
+
+def long_strings(rng):
+    projects, size = [], 0
+    while size < 3_300_000:
+        words = []
+        for _ in range(rng.randint(60, 400)):
+            roll = rng.random()
+            if roll < 0.15:
+                words.append(rng.choice(GREEK))
+            elif roll < 0.3:
+                words.append(_text(rng, rng.randint(2, 8)).replace('\n', ' '))
+            else:
+                words.append(rng.choice(LATIN))
+        project = {'name': _ascii_name(rng, rng.randint(4, 20)),
+                   'description': ' '.join(words),
+                   'homepage': 'https://example.org/' + _ascii_name(rng, 12),
+                   'keywords': [rng.choice(LATIN) for _ in range(rng.randint(1, 6))]}
+        projects.append(project)
+        size += len(dump(project).encode()) + 1
+    return dump({'projects': projects})
+
+
 def tiny_objects():
     count = ((1 << 20) - 1) // 8  # "[" + count * '{"a":1}' + (count - 1) * ","
     text = '[' + ','.join(['{"a":1}'] * count) + ']'
@@ -381,6 +427,8 @@ def main():
         'geojson': geojson(random.Random(SEED + 2)),
         'records': records(random.Random(SEED + 3)),
         'tiny-objects': tiny_objects(),
+        'doubles': doubles(random.Random(SEED + 4)),
+        'long-strings': long_strings(random.Random(SEED + 5)),
     }
     for name, text in documents.items():
         data = text.encode('utf-8')  # a lone surrogate would raise here

@@ -10,19 +10,17 @@ written to RESULTS_DIR/summary.json; a summary kept from an earlier run
 given as --baseline adds the speed-up over it.
 
 Every time is the least one measured: on a shared machine, interference only
-ever adds time. The speed-up over today's path compares CPU times of
-canonicalizeJsonText (one thread, page faults included), which hardly move
-with the machine's load, unlike wall times. Targets (issue #14): node's time at least 5 times ours and
-ours at most 8 times simdjson's on the four shapes; at least 3 times faster
-than today's path on every shape; peak resident memory of the command at most
-24 MiB on tiny-objects and 40 MiB on records.
+ever adds time. Documents are those of RESULTS_DIR/shapes.txt: the generated
+ones, then the public ones. Targets: node's time at least 8 times ours and
+ours at most 6 times simdjson's, in process; jq -cS . at least 8 times
+quillex-canonicalize's time as a whole process; on every document. Peak
+resident memory of the command at most 24 MiB on tiny-objects and 40 MiB on
+records. The speed-up over the baseline (CPU times) is shown, not held.
 """
 import argparse
 import json
 import os
 
-SHAPES = ["search-results", "catalog", "geojson", "records", "tiny-objects"]
-FOUR = SHAPES[:4]
 RSS_TARGET_MIB = {"tiny-objects": 24, "records": 40}
 
 parser = argparse.ArgumentParser()
@@ -31,6 +29,7 @@ parser.add_argument("--revision", default="unknown")
 parser.add_argument("--baseline")
 args = parser.parse_args()
 path = lambda name: os.path.join(args.results, name)
+SHAPES = open(path("shapes.txt")).read().split()
 
 
 def least(runs, name, field):
@@ -70,6 +69,7 @@ for shape in SHAPES:
         "process_mean_ms": process[shape]["mean"] * 1e3,
         "process_stddev_ms": process[shape]["stddev"] * 1e3,
         "process_runs": len(process[shape]["times"]),
+        "jq_least_ms": process["jq:" + shape]["min"] * 1e3,
         "peak_rss_kib": memory[shape][0],
         "minor_faults": memory[shape][1],
     }
@@ -94,43 +94,42 @@ print()
 print("In process: canonicalizeJsonText (least of 5 repetitions), node's canonicalize(JSON.parse(text))"
       " (least and median of one warmed process), simdjson DOM parse (parser reused,"
       f" {simd_kernel} kernel)")
-head = (f"{'shape':15} {'bytes':>9} {'ours ms':>8} {'cpu ms':>7} {'MB/s':>6} {'node ms':>8} {'median':>7}"
-        f" {'simdjson':>8} {'node/ours':>9} {'ours/simd':>9}")
+head = (f"{'document':18} {'bytes':>9} {'ours ms':>8} {'cpu ms':>7} {'MB/s':>6} {'ns/B':>5} {'node ms':>8}"
+        f" {'simdjson':>8} {'node/ours':>9}   {'ours/simd':>9}  ")
 if base:
-    head += f" {'today cpu':>9} {'today/ours':>10}"
-print(head + "   allocs, bytes allocated a call")
+    head += f" {'base cpu':>8} {'base/ours':>9}"
+print(head + " allocs, bytes allocated a call")
 for shape in SHAPES:
     d = docs[shape]
     ours = d["ours_ms"]
-    line = (f"{shape:15} {d['bytes']:9} {ours:8.2f} {d['ours_cpu_ms']:7.2f} {d['bytes'] / ours / 1e3:6.1f}"
-            f" {d['node_least_ms']:8.2f} {d['node_median_ms']:7.2f} {d['simdjson_ms']:8.3f}")
+    line = (f"{shape:18} {d['bytes']:9} {ours:8.2f} {d['ours_cpu_ms']:7.2f} {d['bytes'] / ours / 1e3:6.1f}"
+            f" {ours * 1e6 / d['bytes']:5.2f} {d['node_least_ms']:8.2f} {d['simdjson_ms']:8.3f}")
     node_ratio, simd_ratio = d["node_least_ms"] / ours, ours / d["simdjson_ms"]
-    if shape in FOUR:
-        line += f" {node_ratio:9.2f}{check(node_ratio >= 5, f'{shape}: node/ours {node_ratio:.2f} < 5'):2}"
-        line += f"{simd_ratio:7.1f}{check(simd_ratio <= 8, f'{shape}: ours/simdjson {simd_ratio:.1f} > 8'):2}"
-    else:
-        line += f" {node_ratio:9.2f}  {simd_ratio:7.1f}  "
+    line += f" {node_ratio:9.2f}{check(node_ratio >= 8, f'{shape}: node/ours {node_ratio:.2f} < 8'):2}"
+    line += f" {simd_ratio:9.1f}{check(simd_ratio <= 6, f'{shape}: ours/simdjson {simd_ratio:.1f} > 6'):2}"
     if base and shape in base:
-        speedup = base[shape]["ours_cpu_ms"] / d["ours_cpu_ms"]
-        line += (f" {base[shape]['ours_cpu_ms']:9.2f} {speedup:10.2f}"
-                 f"{check(speedup >= 3, f'{shape}: today/ours {speedup:.2f} < 3'):2}")
+        line += f" {base[shape]['ours_cpu_ms']:8.2f} {base[shape]['ours_cpu_ms'] / d['ours_cpu_ms']:9.2f}"
+    elif base:
+        line += " " * 19
     print(line + f" {d['allocs']:.0f}, {d['alloc_bytes'] / 2**20:.1f} MiB")
-print("  targets: node/ours >= 5, ours/simdjson <= 8 (four shapes, wall times of this run);"
-      " today/ours >= 3 (every shape, CPU times:\n  the baseline was measured under another"
-      " load, and a single thread's CPU time hardly moves with load); ! marks a miss")
+print("  targets: node/ours >= 8, ours/simdjson <= 6 on every document (wall times of this run);"
+      " ! marks a miss")
 print()
 print("quillex-canonicalize as a whole process: hyperfine -N (least, mean ± sd of the runs),"
       " GNU time (peak resident memory, minor page faults; least of 3 runs)")
-head = (f"{'shape':15} {'least ms':>9} {'mean ms':>9} {'± sd':>6} {'runs':>5}"
-        f" {'peak RSS':>9}   {'faults':>7}")
+head = (f"{'document':18} {'least ms':>9} {'mean ms':>9} {'± sd':>6} {'runs':>5}"
+        f" {'jq ms':>8} {'jq/ours':>7}   {'peak RSS':>9}   {'faults':>7}")
 if base:
     head += f" {'today least':>11} {'today RSS':>10}"
 print(head)
 for shape in SHAPES:
     d = docs[shape]
     mib = d["peak_rss_kib"] / 1024
-    line = (f"{shape:15} {d['process_least_ms']:9.2f} {d['process_mean_ms']:9.2f}"
-            f" {d['process_stddev_ms']:6.2f} {d['process_runs']:5} {mib:5.1f} MiB")
+    jq_ratio = d["jq_least_ms"] / d["process_least_ms"]
+    line = (f"{shape:18} {d['process_least_ms']:9.2f} {d['process_mean_ms']:9.2f}"
+            f" {d['process_stddev_ms']:6.2f} {d['process_runs']:5} {d['jq_least_ms']:8.1f}"
+            f" {jq_ratio:7.1f}{check(jq_ratio >= 8, f'{shape}: jq/quillex-canonicalize {jq_ratio:.1f} < 8'):2}"
+            f" {mib:5.1f} MiB")
     if shape in RSS_TARGET_MIB:
         target = RSS_TARGET_MIB[shape]
         line += check(mib <= target, f"{shape}: peak RSS {mib:.1f} MiB > {target} MiB") or "  "
@@ -141,7 +140,8 @@ for shape in SHAPES:
         line += (f" {base[shape]['process_least_ms']:8.2f} ms"
                  f" {base[shape]['peak_rss_kib'] / 1024:6.1f} MiB")
     print(line)
-print("  targets: peak RSS <= 24 MiB on tiny-objects, <= 40 MiB on records; ! marks a miss")
+print("  targets: jq/ours >= 8 on every document; peak RSS <= 24 MiB on tiny-objects,"
+      " <= 40 MiB on records; ! marks a miss")
 if base:
     print(f"  today's path: bench/text-baseline.json, measured at revision {base_revision}")
 print()

@@ -2,12 +2,16 @@
 # The text benchmark of make bench: canonicalizeJsonText against node's
 # canonicalize(JSON.parse(text)) and simdjson's DOM parse, in process, and
 # quillex-canonicalize as a whole process (time, peak resident memory, page
-# faults), on five generated documents. Prints the report of
-# bench/text-report.py; the figures stay in BUILD_DIR/bench-results/text/.
+# faults) beside jq -cS ., on seven generated documents and on public ones
+# nobody here wrote: the npm packages of bench/data/package.json (installed
+# into BUILD_DIR/bench-data by make bench) and Debian's iso-codes. Prints the
+# report of bench/text-report.py; the figures stay in
+# BUILD_DIR/bench-results/text/.
 # Usage: scripts/bench-text.sh BUILD_DIR
-# Needs: hyperfine, GNU time (/usr/bin/time), node with node_modules/canonicalize
-# (npm install), and BUILD_DIR configured with -DQX_BENCHMARKS=ON (which
-# needs libbenchmark-dev and libsimdjson-dev).
+# Needs: hyperfine, GNU time (/usr/bin/time), jq, node with
+# node_modules/canonicalize (npm install), the bench data, and BUILD_DIR
+# configured with -DQX_BENCHMARKS=ON (which needs libbenchmark-dev and
+# libsimdjson-dev).
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
@@ -15,9 +19,18 @@ command=$build/bin/quillex-canonicalize
 benchmark=$build/bench/qx-text-benchmark
 work=$build/bench-results/text
 documents=$work/documents
-shapes="search-results catalog geojson records tiny-objects"
+generated="search-results catalog geojson records tiny-objects doubles long-strings"
+# The public documents: name and file.
+packages=$build/bench-data/node_modules
+public=(
+  "mdn-compat:$packages/@mdn/browser-compat-data/data.json"
+  "countries-land:$packages/@geo-maps/countries-land-10km/map.geo.json"
+  "cldr-ja-languages:$packages/cldr-localenames-full/main/ja/languages.json"
+  "iso-639-3:/usr/share/iso-codes/json/iso_639-3.json"
+  "iso-3166-2:/usr/share/iso-codes/json/iso_3166-2.json"
+)
 
-for tool in hyperfine /usr/bin/time node python3 "$command" "$benchmark"; do
+for tool in hyperfine /usr/bin/time jq node python3 "$command" "$benchmark"; do
   command -v "$tool" > /dev/null ||
     { echo "bench-text.sh: $tool is missing" >&2; exit 1; }
 done
@@ -25,8 +38,16 @@ done
   { echo "bench-text.sh: node_modules/canonicalize is missing (npm install)" >&2; exit 1; }
 
 mkdir -p "$work"
-echo "== canonical text from text: five generated documents (load average $(cut -d' ' -f1-3 /proc/loadavg))"
+echo "== canonical text from text: generated and public documents (load average $(cut -d' ' -f1-3 /proc/loadavg))"
 python3 "$source_dir/bench/make-text-documents.py" "$documents" 2> "$work/documents.txt"
+shapes=$generated
+for entry in "${public[@]}"; do
+  name=${entry%%:*} file=${entry#*:}
+  [ -f "$file" ] || { echo "bench-text.sh: $file is missing (make bench installs it)" >&2; exit 1; }
+  cp "$file" "$documents/$name.json"
+  shapes="$shapes $name"
+done
+echo "$shapes" > "$work/shapes.txt"
 files=()
 for shape in $shapes; do files+=("$documents/$shape.json"); done
 
@@ -79,8 +100,9 @@ PY
 hyperfine_args=()
 for shape in $shapes; do
   hyperfine_args+=(--command-name "$shape" "$command ${limits[*]} $documents/$shape.json")
+  hyperfine_args+=(--command-name "jq:$shape" "jq -cS . $documents/$shape.json")
 done
-hyperfine -N --warmup 3 --min-runs 10 --export-json "$work/hyperfine.json" \
+hyperfine -N --warmup 2 --min-runs 5 --export-json "$work/hyperfine.json" \
   "${hyperfine_args[@]}" > "$work/hyperfine.txt" 2>&1 ||
   { cat "$work/hyperfine.txt" >&2; exit 1; }
 : > "$work/memory.txt"

@@ -78,6 +78,31 @@ static void writeName(const CompactNode &Name, ExactOutput &Out) {
   Out.put(':');
 }
 
+/// Where the text of the spanned container that is node \p Index starts:
+/// down its first elements or names, each level one bracket before the
+/// next, to a scalar or an empty container, which knows where it is.
+static const char *spanStart(const CompactDocument &Document, uint32_t Index) {
+  const CompactNodeStore &Nodes = Document.nodes;
+  uint32_t Levels = 0;
+  for (; Nodes[Index].isContainer() && Nodes[Index].size() != 0; ++Index)
+    ++Levels;
+  const CompactNode &First = Nodes[Index];
+  switch (First.kind()) {
+  case CompactNode::String:
+    return First.bytes() - 1 - Levels;
+  case CompactNode::VerbatimNumber:
+  case CompactNode::Literal:
+    return First.bytes() - Levels;
+  case CompactNode::Array:
+  case CompactNode::Object:
+    return Document.text + First.spanField() - Levels;
+  case CompactNode::Number:
+  case CompactNode::DecodedString:
+    break;
+  }
+  llvm_unreachable("a spanned container holds only what is its own text");
+}
+
 std::string qxlower::writeCanonicalText(const CompactDocument &Document) {
   const CompactNodeStore &Nodes = Document.nodes;
   const std::vector<uint32_t> &Members = Document.memberOrder;
@@ -116,6 +141,11 @@ std::string qxlower::writeCanonicalText(const CompactDocument &Document) {
       writeValidCanonicalString(Node.text(), Out);
       break;
     case CompactNode::Array:
+      if (Node.isSpanned() && Node.size() != 0) {
+        Out.write(spanStart(Document, Index), Node.spanField());
+        End = Node.subtreeEnd();
+        break;
+      }
       Out.put('[');
       if (Node.size() == 0) {
         Out.put(']');
@@ -125,6 +155,11 @@ std::string qxlower::writeCanonicalText(const CompactDocument &Document) {
       ++Index;
       continue;
     case CompactNode::Object: {
+      if (Node.isSpanned() && Node.size() != 0) {
+        Out.write(spanStart(Document, Index), Node.spanField());
+        End = Node.subtreeEnd();
+        break;
+      }
       Out.put('{');
       if (Node.size() == 0) {
         Out.put('}');

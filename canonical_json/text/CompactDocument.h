@@ -44,7 +44,7 @@ namespace qxlower {
 class CompactNode {
 public:
   enum Kind : uint8_t {
-    /// null, true or false: a LiteralValue.
+    /// null, true or false: a LiteralValue, and a view of its word.
     Literal,
     /// A number held as its binary64 bits.
     Number,
@@ -66,8 +66,9 @@ public:
   enum class LiteralValue : uint8_t { Null, True, False };
 
   CompactNode() = default;
-  static CompactNode literal(LiteralValue Value) {
-    return CompactNode(Literal, uint64_t(Value), 0);
+  static CompactNode literal(LiteralValue Value, const char *Word) {
+    return CompactNode(Literal, uint64_t(Value),
+                       reinterpret_cast<uintptr_t>(Word));
   }
   static CompactNode view(Kind K, const char *Begin, uint64_t Size) {
     return CompactNode(K, Size, reinterpret_cast<uintptr_t>(Begin));
@@ -84,9 +85,11 @@ public:
     return CompactNode(K, 0, Parent);
   }
 
-  Kind kind() const { return Kind(head & 7); }
-  uint64_t size() const { return head >> 3; }
-  void setSize(uint64_t Size) { head = (head & 7) | Size << 3; }
+  Kind kind() const { return Kind(head & KindMask); }
+  uint64_t size() const { return head >> SizeShift; }
+  void setSize(uint64_t Size) {
+    head = (head & (KindMask | SpannedBit)) | Size << SizeShift;
+  }
   bool isContainer() const { return kind() >= Array; }
 
   /// The bytes of a view or of a decoded string.
@@ -103,6 +106,13 @@ public:
 
   /// An open container: the open container around it, as openIn got it.
   uint32_t openParent() const { return uint32_t(data); }
+  /// Keeps in an open container, while a container inside it is open, the
+  /// reader's span mark of it (0: its text is not canonical so far; else
+  /// where it starts in the text, from 1).
+  void setOpenSpanMark(uint32_t Mark) {
+    data = uint32_t(data) | uint64_t(Mark) << 32;
+  }
+  uint32_t openSpanMark() const { return uint32_t(data >> 32); }
   /// Closes an open array whose last node is before \p End.
   void closeArray(uint32_t End) { data = End; }
   /// Closes an open object whose last node is before \p End, its members
@@ -116,13 +126,33 @@ public:
   /// A closed object: where its sorted members start in the member table.
   uint32_t memberOffset() const { return uint32_t(data >> 32); }
 
+  /// A closed container whose canonical text is its own text, bytes for
+  /// bytes: it is written as one copy. Its high 32 data bits hold the
+  /// length of that text, or, when it is empty, its offset in the text; a
+  /// spanned object has no entries in the member table.
+  bool isSpanned() const { return head & SpannedBit; }
+  /// Closes an open container whose last node is before \p End as spanned,
+  /// with the length of its text, or for an empty one its offset.
+  void closeSpanned(uint32_t End, uint32_t SpanField) {
+    head |= SpannedBit;
+    data = End | uint64_t(SpanField) << 32;
+  }
+  /// A spanned container: the length, or for an empty one the offset.
+  uint32_t spanField() const { return uint32_t(data >> 32); }
+
 private:
   // The layout, known to this class alone: the kind in the low 3 bits of
-  // head and the size above them; in data, a view's address, a number's
-  // bits, an open container's parent, or a closed one's end (low 32 bits)
-  // and, for an object, its member offset (high 32 bits).
+  // head, the spanned flag above it and the size above that; in data, a
+  // view's address, a number's bits, an open container's parent (low 32
+  // bits) and span mark (high 32 bits), or a closed one's end (low 32 bits)
+  // and, for an object, its member offset, for a spanned container its span
+  // field (high 32 bits).
+  static constexpr uint64_t KindMask = 7;
+  static constexpr uint64_t SpannedBit = 8;
+  static constexpr unsigned SizeShift = 4;
+
   CompactNode(Kind K, uint64_t Size, uint64_t Data)
-      : head(uint64_t(K) | Size << 3), data(Data) {}
+      : head(uint64_t(K) | Size << SizeShift), data(Data) {}
 
   // Left uninitialized by the default constructor: blocks of nodes are
   // allocated without being cleared.
@@ -189,6 +219,8 @@ private:
 
 /// A JSON text read by the strict reader: the root is node 0.
 struct CompactDocument {
+  /// The text read, which spanned containers and views point into.
+  const char *text = nullptr;
   CompactNodeStore nodes;
   /// The node indices of each closed object's member names, in UTF-16 order
   /// of the names, object after object.

@@ -4,16 +4,19 @@
 
 #include "canonical_json/CanonicalString.h"
 #include "canonical_json/StrictJsonError.h"
+#include "canonical_json/core/ByteScan.h"
 #include "canonical_json/core/CanonicalNumberDetail.h"
 #include "canonical_json/core/CanonicalStringDetail.h"
+#include "canonical_json/core/FastNumber.h"
 #include "canonical_json/core/Faults.h"
 #include "canonical_json/core/LimitCounter.h"
 #include "canonical_json/core/MemberOrder.h"
+#include "canonical_json/core/Utf8Encoder.h"
 #include "canonical_json/text/CompactDocument.h"
 
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/StringExtras.h"
-#include "llvm/Support/ConvertUTF.h"
+#include "llvm/Support/Compiler.h"
 #include "llvm/Support/Endian.h"
 #include "llvm/Support/ErrorHandling.h"
 
@@ -38,7 +41,12 @@ public:
   /// A reader of \p Text under \p Limits.
   StrictJsonReader(StringRef Text, const CanonicalJsonLimits &Limits)
       : text(Text), begin(Text.begin()), cursor(Text.begin()), end(Text.end()),
-        limits(Limits), counts(Limits) {}
+        limits(Limits), counts(Limits),
+        fast(qxlower::detail::threadReadPath() ==
+             qxlower::detail::ReadPath::Fast),
+        spans(fast && Text.size() < ~uint32_t(0)) {
+    doc.text = begin;
+  }
 
   /// Reads the whole text into the document.
   Error read();
@@ -67,6 +75,14 @@ private:
   uint32_t firstDuplicateName();
 
   void skipWhitespace() {
+    if (fast) {
+      if (cursor != end && *cursor <= ' ') {
+        cursor = qxlower::detail::skipJsonWhitespace(cursor, end);
+        // The container's text is no longer its canonical text.
+        openSpanned = false;
+      }
+      return;
+    }
     constexpr uint64_t Spaces = 0x2020202020202020;
     while (cursor != end && *cursor <= ' ') {
       // Indentation is skipped eight spaces at a time.
@@ -81,8 +97,16 @@ private:
     }
   }
 
-  /// Appends \p Node, within the nodes' 32-bit index.
-  Error append(CompactNode Node, const char *At);
+  /// Appends \p Node, within the nodes' 32-bit index. Inline: every value
+  /// and member name comes here.
+  Error append(CompactNode Node, const char *At) {
+    if (Node.kind() == CompactNode::Number ||
+        Node.kind() == CompactNode::DecodedString)
+      openSpanned = false;
+    if (LLVM_LIKELY(doc.nodes.push_back(Node)))
+      return Error::success();
+    return fail(fault::TooManyNodes, At);
+  }
   /// Counts one more element or member of the innermost open container,
   /// starting at \p At, within its limit.
   Error countElement(const char *At);
@@ -121,6 +145,27 @@ private:
   LimitCounter counts;
   /// The node of a duplicate member name to stop at, or NoNode.
   uint32_t duplicateToLocate = NoNode;
+  /// Whether the block scans and the fast number conversion are used.
+  bool fast;
+  /// Whether containers whose text is canonical are marked spanned: on the
+  /// fast path, for texts whose offsets fit in 32 bits.
+  bool spans;
+  /// Whether the innermost open container's text is its canonical text so
+  /// far: no whitespace, and only views, literals and spanned containers in
+  /// it. Saved into its node, with where it starts, while another is open
+  /// inside it.
+  bool openSpanned = false;
+  const char *openStart = nullptr;
+  /// The names of the last small object sorted on the fast path, in text
+  /// order, and their order by name as positions in text order: the next
+  /// object of the same names in the same order takes it without sorting.
+  static constexpr size_t ShapeSize = 64;
+  uint32_t shapeNames[ShapeSize];
+  uint8_t shapeOrder[ShapeSize];
+  size_t shapeCount = 0;
+  /// Sorts the \p Count names at \p Names, in text order, by the last
+  /// shape if they are its names; else sorts them and keeps their shape.
+  void sortByShape(uint32_t *Names, size_t Count);
   CompactDocument doc;
   /// The innermost open container, or NoNode, with its elements or members
   /// so far, which its node gets when it closes or another opens in it.
@@ -195,12 +240,6 @@ uint32_t StrictJsonReader::firstDuplicateName() {
       return First;
   }
   return NoNode;
-}
-
-Error StrictJsonReader::append(CompactNode Node, const char *At) {
-  if (!doc.nodes.push_back(Node))
-    return fail(fault::TooManyNodes, At);
-  return Error::success();
 }
 
 Error StrictJsonReader::countElement(const char *At) {
@@ -291,11 +330,19 @@ Error StrictJsonReader::openContainer(bool IsObject) {
                  cursor))
     return Err;
   ++cursor;
-  if (open != NoNode)
-    doc.nodes[open].setSize(openCount);
+  if (open != NoNode) {
+    CompactNode &Outer = doc.nodes[open];
+    Outer.setSize(openCount);
+    // Where the outer container starts, from 1, if its text is canonical
+    // so far; else 0.
+    uint64_t Saved = openSpanned ? uint64_t(openStart - begin) + 1 : 0;
+    Outer.setOpenSpanMark(uint32_t(Saved));
+  }
   open = Index;
   openCount = 0;
   openIsObject = IsObject;
+  openSpanned = spans;
+  openStart = cursor - 1;
   doc.depth = std::max(doc.depth, ++depth);
   return Error::success();
 }
@@ -340,6 +387,28 @@ static void sortMembers(const CompactNodeStore &Nodes, uint32_t *Names,
     Names[I] = Entries[I].node;
 }
 
+void StrictJsonReader::sortByShape(uint32_t *Names, size_t Count) {
+  const CompactNodeStore &Nodes = doc.nodes;
+  uint32_t TextOrder[ShapeSize];
+  std::copy(Names, Names + Count, TextOrder);
+  bool Same = Count == shapeCount;
+  for (size_t I = 0; Same && I < Count; ++I)
+    Same = Nodes[shapeNames[I]].text() == Nodes[Names[I]].text();
+  if (Same) {
+    for (size_t I = 0; I < Count; ++I)
+      Names[I] = TextOrder[shapeOrder[I]];
+    return;
+  }
+  sortMembers(Nodes, Names, Count);
+  // Text order is node order: each sorted name's position is found by
+  // bisection.
+  for (size_t I = 0; I < Count; ++I)
+    shapeOrder[I] = uint8_t(
+        std::lower_bound(TextOrder, TextOrder + Count, Names[I]) - TextOrder);
+  std::copy(TextOrder, TextOrder + Count, shapeNames);
+  shapeCount = Count;
+}
+
 Error StrictJsonReader::closeContainer() {
   CompactNodeStore &Nodes = doc.nodes;
   uint32_t Index = open;
@@ -348,6 +417,7 @@ Error StrictJsonReader::closeContainer() {
   uint32_t Parent = Container.openParent();
   uint32_t End = Nodes.size();
   uint32_t MemberOffset = 0;
+  bool Spanned = openSpanned;
   if (openIsObject && openCount != 0) {
     std::vector<uint32_t> &Members = doc.memberOrder;
     size_t Offset = Members.size();
@@ -356,20 +426,44 @@ Error StrictJsonReader::closeContainer() {
       Members.push_back(Name);
     uint32_t *Names = Members.data() + Offset;
     size_t Count = Members.size() - Offset;
-    sortMembers(Nodes, Names, Count);
-    for (size_t I = 1; I < Count; ++I)
-      if (sameName(Nodes[Names[I - 1]], Nodes[Names[I]]))
-        return duplicateName(firstDuplicateName());
-    MemberOffset = uint32_t(Offset);
+    // On the fast path, names already in order, each before the next, are
+    // neither sorted nor searched for a repeat.
+    bool Ordered = fast;
+    for (size_t I = 1; Ordered && I < Count; ++I)
+      Ordered = compareMemberNameBytes(Nodes[Names[I - 1]].text(),
+                                       Nodes[Names[I]].text());
+    Spanned = Spanned && Ordered;
+    if (!Ordered) {
+      if (fast && Count <= ShapeSize)
+        sortByShape(Names, Count);
+      else
+        sortMembers(Nodes, Names, Count);
+      for (size_t I = 1; I < Count; ++I)
+        if (sameName(Nodes[Names[I - 1]], Nodes[Names[I]]))
+          return duplicateName(firstDuplicateName());
+    }
+    if (Spanned)
+      Members.resize(Offset);
+    else
+      MemberOffset = uint32_t(Offset);
   }
-  if (openIsObject)
+  if (Spanned) {
+    // The length of the text, or where an empty container starts.
+    uint64_t Field = openCount != 0 ? cursor - openStart : openStart - begin;
+    Container.closeSpanned(End, uint32_t(Field));
+  } else if (openIsObject) {
     Container.closeObject(End, MemberOffset);
-  else
+  } else {
     Container.closeArray(End);
+  }
   open = Parent;
   if (Parent != NoNode) {
-    openCount = Nodes[Parent].size();
-    openIsObject = Nodes[Parent].kind() == CompactNode::Object;
+    const CompactNode &Outer = Nodes[Parent];
+    openCount = Outer.size();
+    openIsObject = Outer.kind() == CompactNode::Object;
+    uint64_t Saved = Outer.openSpanMark();
+    openSpanned = Spanned && Saved != 0;
+    openStart = begin + Saved - 1;
   }
   --depth;
   return Error::success();
@@ -426,7 +520,7 @@ Error StrictJsonReader::readLiteral(StringRef Word,
     return fail(fault::InvalidLiteral, cursor);
   if (Error Err = chargeOutput(Word.size(), cursor))
     return Err;
-  if (Error Err = append(CompactNode::literal(Literal), cursor))
+  if (Error Err = append(CompactNode::literal(Literal, cursor), cursor))
     return Err;
   cursor += Word.size();
   return Error::success();
@@ -533,6 +627,22 @@ Error StrictJsonReader::readNumber() {
     return append(CompactNode::view(CompactNode::VerbatimNumber, Start, Length),
                   Start);
   }
+  if (fast) {
+    using qxlower::detail::FastNumber;
+    FastNumber Fast = qxlower::detail::readFastNumber(
+        {Digits, IntegerEnd, Fraction, FractionEnd, Exponent, Negative,
+         HasExponent});
+    if (Fast.outcome != FastNumber::Undecided) {
+      if (Error Err = chargeOutput(Fast.canonicalLength, Start))
+        return Err;
+      if (Fast.outcome == FastNumber::Canonical &&
+          Fast.canonicalLength == Length)
+        return append(
+            CompactNode::view(CompactNode::VerbatimNumber, Start, Length),
+            Start);
+      return append(CompactNode::number(Fast.value), Start);
+    }
+  }
 
   double Binary64 = 0;
   std::from_chars_result Result =
@@ -585,8 +695,17 @@ Error StrictJsonReader::readString() {
     // A run of bytes taken as they are, up to a quote, a backslash or a
     // control character.
     const char *Run = cursor;
-    cursor = qxlower::detail::findSpecialByte(Run, end);
-    if (cursor != end && static_cast<unsigned char>(*cursor) >= 0x80) {
+    if (fast) {
+      bool NonAscii;
+      cursor = qxlower::detail::findStringStop(Run, end, NonAscii);
+      if (NonAscii && !qxlower::detail::isValidUtf8(Run, cursor)) {
+        size_t FaultOffset;
+        StringRef Utf8Fault =
+            findUtf8Fault(StringRef(Run, cursor - Run), FaultOffset);
+        return fail(Utf8Fault, Run + FaultOffset);
+      }
+    } else if ((cursor = qxlower::detail::findSpecialByte(Run, end)) != end &&
+               static_cast<unsigned char>(*cursor) >= 0x80) {
       // The rest of the run holds non-ASCII bytes: it is validated at once.
       const char *Wide = cursor;
       cursor = qxlower::detail::findEscapedByte(Wide, end);
@@ -671,9 +790,9 @@ Error StrictJsonReader::readEscape(uint64_t &Extra) {
                 (uint32_t(LowUnit) - 0xDC00);
   }
   char Bytes[4];
-  char *Next = Bytes;
-  ConvertCodePointToUTF8(CodePoint, Next);
-  decoded.append(Bytes, Next - Bytes);
+  size_t Count = qxlower::detail::encodeUtf8(CodePoint, Bytes);
+  for (size_t I = 0; I < Count; ++I)
+    decoded.push_back(Bytes[I]);
   if (CodePoint < 0x80)
     Extra += escapeExtra(CodePoint);
   return Error::success();

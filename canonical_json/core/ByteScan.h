@@ -1,0 +1,203 @@
+//===- canonical_json/core/ByteScan.h - Bytes a block at a time -*- C++ -*-===//
+//
+/// \file
+/// The strict reader's scans over runs of bytes, sixteen bytes a step with
+/// SSE2 (which every x86-64 machine has) and a word at a time elsewhere:
+///
+///   - skipJsonWhitespace: past spaces, tabs and line breaks;
+///   - findStringStop: to the first byte a string cannot hold as it is (a
+///     quote, a backslash or a control byte), telling whether any byte
+///     before it is not ASCII;
+///   - isValidUtf8: whether a run is strict UTF-8, without saying where it
+///     fails: a caller that gets false asks findUtf8Fault for the message
+///     and the position, so every fault reads the same on every path.
+///
+/// ReadPath chooses, for the calling thread, between these scans and the
+/// plain ones the reader had before them; the tests and the fuzzers read
+/// each text both ways and require the same result.
+//
+//===----------------------------------------------------------------------===//
+
+#ifndef QXLOWER_CANONICAL_JSON_CORE_BYTESCAN_H
+#define QXLOWER_CANONICAL_JSON_CORE_BYTESCAN_H
+
+#include "canonical_json/core/CanonicalStringDetail.h"
+
+#include "llvm/Support/Endian.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define QXLOWER_BYTESCAN_SSE2 1
+#endif
+
+namespace qxlower {
+namespace detail {
+
+/// The code a read takes: the block scans and the fast number conversion,
+/// or the plain code they must agree with.
+enum class ReadPath : uint8_t { Fast, Portable };
+
+/// The path of the reads the calling thread makes: Fast unless set.
+ReadPath threadReadPath();
+
+/// Sets the path of the calling thread's reads.
+void setThreadReadPath(ReadPath Path);
+
+/// Sets the calling thread's read path for the lifetime of the object.
+class ScopedReadPath {
+public:
+  explicit ScopedReadPath(ReadPath Path) : saved(threadReadPath()) {
+    setThreadReadPath(Path);
+  }
+  ~ScopedReadPath() { setThreadReadPath(saved); }
+  ScopedReadPath(const ScopedReadPath &) = delete;
+  ScopedReadPath &operator=(const ScopedReadPath &) = delete;
+
+private:
+  ReadPath saved;
+};
+
+/// The index of the lowest set bit of \p Mask, which is not zero.
+inline unsigned lowestBit(uint32_t Mask) {
+#if defined(__GNUC__)
+  return unsigned(__builtin_ctz(Mask));
+#else
+  unsigned Index = 0;
+  for (; !(Mask & 1); Mask >>= 1)
+    ++Index;
+  return Index;
+#endif
+}
+
+/// Whether \p Byte is JSON whitespace.
+inline bool isJsonWhitespace(char Byte) {
+  return Byte == ' ' || Byte == '\n' || Byte == '\r' || Byte == '\t';
+}
+
+#ifdef QXLOWER_BYTESCAN_SSE2
+/// One bit a byte of the sixteen at \p At: set for JSON whitespace.
+inline uint32_t whitespaceMask(const char *At) {
+  __m128i Block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(At));
+  __m128i Space = _mm_or_si128(_mm_cmpeq_epi8(Block, _mm_set1_epi8(' ')),
+                               _mm_cmpeq_epi8(Block, _mm_set1_epi8('\n')));
+  __m128i Other = _mm_or_si128(_mm_cmpeq_epi8(Block, _mm_set1_epi8('\r')),
+                               _mm_cmpeq_epi8(Block, _mm_set1_epi8('\t')));
+  return uint32_t(_mm_movemask_epi8(_mm_or_si128(Space, Other)));
+}
+
+/// One bit a byte of the sixteen at \p At for the bytes a string stops at
+/// (below 0x20, '"' or '\\'); \p High gets one bit a byte from 0x80.
+inline uint32_t stringStopMask(const char *At, uint32_t &High) {
+  __m128i Block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(At));
+  __m128i Control =
+      _mm_cmpeq_epi8(_mm_min_epu8(Block, _mm_set1_epi8(0x1F)), Block);
+  __m128i Quote = _mm_cmpeq_epi8(Block, _mm_set1_epi8('"'));
+  __m128i Backslash = _mm_cmpeq_epi8(Block, _mm_set1_epi8('\\'));
+  High = uint32_t(_mm_movemask_epi8(Block));
+  return uint32_t(
+      _mm_movemask_epi8(_mm_or_si128(Control, _mm_or_si128(Quote, Backslash))));
+}
+#endif
+
+/// The first byte at or after \p Begin that is not JSON whitespace, or
+/// \p End.
+inline const char *skipJsonWhitespace(const char *Begin, const char *End) {
+#ifdef QXLOWER_BYTESCAN_SSE2
+  while (End - Begin >= 16) {
+    uint32_t Other = ~whitespaceMask(Begin) & 0xFFFF;
+    if (Other)
+      return Begin + lowestBit(Other);
+    Begin += 16;
+  }
+#endif
+  while (Begin != End && isJsonWhitespace(*Begin))
+    ++Begin;
+  return Begin;
+}
+
+/// The first byte in [\p Begin, \p End) that findEscapedByte stops at, or
+/// \p End; \p NonAscii is set when a byte before it is from 0x80.
+inline const char *findStringStop(const char *Begin, const char *End,
+                                  bool &NonAscii) {
+  NonAscii = false;
+#ifdef QXLOWER_BYTESCAN_SSE2
+  uint32_t SeenHigh = 0;
+  while (End - Begin >= 16) {
+    uint32_t High;
+    uint32_t Stop = stringStopMask(Begin, High);
+    if (Stop) {
+      // Only the bytes before the stop count.
+      SeenHigh |= High & ((Stop & -Stop) - 1);
+      NonAscii = SeenHigh != 0;
+      return Begin + lowestBit(Stop);
+    }
+    SeenHigh |= High;
+    Begin += 16;
+  }
+  NonAscii = SeenHigh != 0;
+#endif
+  const char *Stop = findEscapedByte(Begin, End);
+  if (!NonAscii)
+    NonAscii = findSpecialByte(Begin, Stop) != Stop;
+  return Stop;
+}
+
+/// Whether [\p Begin, \p End) is strict UTF-8: no overlong form, no
+/// surrogate, nothing above U+10FFFF, no sequence cut short.
+inline bool isValidUtf8(const char *Begin, const char *End) {
+  const auto *Byte = reinterpret_cast<const unsigned char *>(Begin);
+  const auto *Last = reinterpret_cast<const unsigned char *>(End);
+  auto IsContinuation = [](unsigned char Byte) {
+    return (Byte & 0xC0) == 0x80;
+  };
+  while (Byte != Last) {
+    if (*Byte < 0x80) {
+      // ASCII is skipped a block at a time.
+#ifdef QXLOWER_BYTESCAN_SSE2
+      if (Last - Byte >= 16) {
+        uint32_t High = uint32_t(_mm_movemask_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i *>(Byte))));
+        Byte += High ? lowestBit(High) : 16;
+        continue;
+      }
+#endif
+      ++Byte;
+      continue;
+    }
+    unsigned char Lead = *Byte;
+    ptrdiff_t Left = Last - Byte;
+    if (Lead < 0xC2)
+      return false;
+    if (Lead < 0xE0) {
+      if (Left < 2 || !IsContinuation(Byte[1]))
+        return false;
+      Byte += 2;
+      continue;
+    }
+    if (Lead < 0xF0) {
+      if (Left < 3 || !IsContinuation(Byte[1]) || !IsContinuation(Byte[2]))
+        return false;
+      // Not overlong, and not a surrogate.
+      if ((Lead == 0xE0 && Byte[1] < 0xA0) || (Lead == 0xED && Byte[1] >= 0xA0))
+        return false;
+      Byte += 3;
+      continue;
+    }
+    if (Lead > 0xF4 || Left < 4 || !IsContinuation(Byte[1]) ||
+        !IsContinuation(Byte[2]) || !IsContinuation(Byte[3]))
+      return false;
+    // Not overlong, and not above U+10FFFF.
+    if ((Lead == 0xF0 && Byte[1] < 0x90) || (Lead == 0xF4 && Byte[1] >= 0x90))
+      return false;
+    Byte += 4;
+  }
+  return true;
+}
+
+} // namespace detail
+} // namespace qxlower
+
+#endif // QXLOWER_CANONICAL_JSON_CORE_BYTESCAN_H
