@@ -2,13 +2,14 @@
 
 #include "canonical_json/StrictJsonReader.h"
 
-#include "canonical_json/core/CanonicalNumberDetail.h"
 #include "canonical_json/CanonicalString.h"
+#include "canonical_json/StrictJsonError.h"
+#include "canonical_json/core/CanonicalNumberDetail.h"
 #include "canonical_json/core/CanonicalStringDetail.h"
-#include "canonical_json/text/CompactDocument.h"
 #include "canonical_json/core/LimitCounter.h"
 #include "canonical_json/core/MemberOrder.h"
-#include "canonical_json/StrictJsonError.h"
+#include "canonical_json/text/CompactDocument.h"
+#include "canonical_json/text/DocumentReading.h"
 
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/StringExtras.h"
@@ -46,6 +47,14 @@ public:
   Error read();
 
   CompactDocument &document() { return doc; }
+
+  /// Reads with \p Options into \p Reused, emptied, instead of a new
+  /// document; document() gives it back.
+  void reuse(const StrictJsonOptions &Options, CompactDocument &&Reused) {
+    options = Options;
+    doc = std::move(Reused);
+    doc.reset();
+  }
 
 private:
   /// The error of the first fault in text order: \p Message at the byte
@@ -115,6 +124,7 @@ private:
   const CanonicalJsonLimits &limits;
   LimitCounter counts;
   uint32_t locateName;
+  StrictJsonOptions options;
   CompactDocument doc;
   /// The innermost open container, or NoNode, with its elements or members
   /// so far, which its node gets when it closes or another opens in it.
@@ -142,7 +152,9 @@ Error StrictJsonReader::duplicateName(uint32_t Name) {
                                        Node.bytes() - 1 - begin);
   // A decoded name does not know where it stands in the text: the text is
   // read again up to it, which fails there.
-  if (Error Err = StrictJsonReader(text, limits, Name).read())
+  StrictJsonReader Again(text, limits, Name);
+  Again.options = options;
+  if (Error Err = Again.read())
     return Err;
   llvm_unreachable("a duplicate name is read again without its error");
 }
@@ -548,8 +560,11 @@ Error StrictJsonReader::readNumber() {
   }
   if (!std::isfinite(Binary64))
     return fail("number out of range", Start);
-  if (Binary64 == 0 && std::signbit(Binary64))
-    return fail("negative zero cannot be canonicalized", Start);
+  if (Binary64 == 0 && std::signbit(Binary64)) {
+    if (!options.allowNegativeZero)
+      return fail("negative zero cannot be canonicalized", Start);
+    Binary64 = 0;
+  }
 
   // Finite and not negative zero, as checked above.
   char Canonical[qxlower::detail::NumberScratchSize];
@@ -719,4 +734,15 @@ qxlower::canonicalizeJsonText(StringRef Text,
   if (Error Err = Reader.read())
     return Err;
   return writeCanonicalText(Reader.document());
+}
+
+Error qxlower::readStrictJsonInto(StringRef Text,
+                                  const CanonicalJsonLimits &Limits,
+                                  const StrictJsonOptions &Options,
+                                  CompactDocument &Document) {
+  StrictJsonReader Reader(Text, Limits);
+  Reader.reuse(Options, std::move(Document));
+  Error Err = Reader.read();
+  Document = std::move(Reader.document());
+  return Err;
 }

@@ -12,6 +12,10 @@
 ///     writeCanonicalString and compareMemberNames;
 ///   - StrictJsonReader.h: parseStrictJson and canonicalizeJsonText, from
 ///     JSON text (I-JSON, read strictly) under the same limits;
+///   - StrictJsonOptions.h: what the reader may relax (negative zero);
+///   - JsonTextCanonicalizer.h: text after text, reusing the reader's room;
+///   - JsonLines.h: JsonLinesCanonicalizer, JSON Lines record by record,
+///     from a buffer or block by block;
 ///   - BindingError.h: makeBindingError, the maker of every error, all of
 ///     which read "QXLOWER-BINDING-JSON: <message>".
 ///
@@ -34,6 +38,9 @@
 #include "canonical_json/CanonicalJsonEmitter.h"
 #include "canonical_json/CanonicalNumber.h"
 #include "canonical_json/CanonicalString.h"
+#include "canonical_json/JsonLines.h"
+#include "canonical_json/JsonTextCanonicalizer.h"
+#include "canonical_json/StrictJsonOptions.h"
 #include "canonical_json/StrictJsonReader.h"
 
 #endif // QXLOWER_CANONICAL_JSON_CANONICALJSON_H
