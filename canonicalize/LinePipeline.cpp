@@ -147,9 +147,23 @@ Expected<std::unique_ptr<LinePipeline::Job>>
 LinePipeline::readBatch(sys::fs::file_t Input) {
   if (atEnd && carry.empty())
     return nullptr;
-  auto Next = std::make_unique<Job>();
-  std::string &Text = Next->batch.input;
-  Text = std::move(carry);
+  // A job handed on before is used again, with the room of its strings:
+  // fresh ones would cost a page fault every 4 KiB of every batch.
+  std::unique_ptr<Job> Next;
+  if (spare.empty()) {
+    Next = std::make_unique<Job>();
+  } else {
+    Next = std::move(spare.back());
+    spare.pop_back();
+  }
+  LineBatch &Batch = Next->batch;
+  Batch.output.clear();
+  Batch.reports.clear();
+  Batch.lines = 0;
+  Batch.stopped = false;
+  Next->done = false;
+  std::string &Text = Batch.input;
+  Text.assign(carry);
   carry.clear();
   while (!atEnd) {
     size_t Old = Text.size();
@@ -175,8 +189,10 @@ LinePipeline::readBatch(sys::fs::file_t Input) {
     carry.assign(Text, Complete, std::string::npos);
     Text.resize(Complete);
   }
-  if (Text.empty())
+  if (Text.empty()) {
+    spare.push_back(std::move(Next));
     return nullptr;
+  }
   return Next;
 }
 
@@ -191,7 +207,9 @@ bool LinePipeline::handOn(BatchHandler OnBatch) {
   for (LineReport &Report : Batch.reports)
     Report.fault.line += linesHandedOn;
   linesHandedOn += Batch.lines;
-  return OnBatch(Batch) && !Batch.stopped;
+  bool GoOn = OnBatch(Batch) && !Batch.stopped;
+  spare.push_back(std::move(Oldest));
+  return GoOn;
 }
 
 void LinePipeline::cancel() {

@@ -103,6 +103,8 @@ private:
   std::vector<std::thread> threads;
   /// The jobs in flight, oldest first; only the calling thread touches it.
   std::deque<std::unique_ptr<Job>> inFlight;
+  /// Jobs handed on, kept for their room.
+  std::vector<std::unique_ptr<Job>> spare;
   std::string carry;
   bool atEnd = false;
   uint64_t linesHandedOn = 0;
