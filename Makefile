@@ -55,7 +55,7 @@ fuzz_TARGETS := --target StringFuzzer DocumentFuzzer ReaderFuzzer \
 
 # The benchmarks, a release build without tests.
 bench_DIR ?= build-bench
-bench_PACKAGES := libbenchmark-dev hyperfine time valgrind \
+bench_PACKAGES := libbenchmark-dev hyperfine time valgrind jq \
   nlohmann-json3-dev rapidjson-dev libsimdjson-dev
 bench_FLAGS = -DCMAKE_BUILD_TYPE=Release -DQX_BENCHMARKS=ON \
   -DQX_BUILD_TESTS=OFF $(LLVM_FLAGS)
