@@ -19,15 +19,6 @@
 using namespace llvm;
 using namespace qxlower;
 
-/// The offset of the first byte where \p Left and \p Right differ; the
-/// shorter one's length when one is a prefix of the other.
-static size_t firstDifference(StringRef Left, StringRef Right) {
-  size_t Common = std::min(Left.size(), Right.size());
-  return std::mismatch(Left.begin(), Left.begin() + Common, Right.begin())
-             .first -
-         Left.begin();
-}
-
 /// Whether \p Text counts as canonical for --check: the canonical text, or
 /// the canonical text followed by one LF, as a text file ends.
 static bool isCanonicalFile(StringRef Text, StringRef Canonical) {

@@ -7,6 +7,8 @@
 
 #include "llvm/Support/WithColor.h"
 
+#include <algorithm>
+
 using namespace llvm;
 using namespace qxlower;
 
@@ -45,6 +47,13 @@ void qxlower::reportFault(StringRef Name, const InputFault &Fault) {
 
 raw_ostream &qxlower::commandError() {
   return WithColor::error(errs(), "quillex-canonicalize");
+}
+
+size_t qxlower::firstDifference(StringRef Text, StringRef Canonical) {
+  size_t Common = std::min(Text.size(), Canonical.size());
+  return std::mismatch(Text.begin(), Text.begin() + Common, Canonical.begin())
+             .first -
+         Text.begin();
 }
 
 void qxlower::reportDifference(const Twine &What, const Twine &Why) {

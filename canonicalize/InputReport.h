@@ -50,6 +50,10 @@ void reportFault(llvm::StringRef Name, const InputFault &Fault);
 /// error: ", coloured when standard error is a terminal.
 llvm::raw_ostream &commandError();
 
+/// The offset of the first byte where \p Text and \p Canonical differ; the
+/// shorter one's length when one is a prefix of the other.
+size_t firstDifference(llvm::StringRef Text, llvm::StringRef Canonical);
+
 /// Writes "quillex-canonicalize: WHAT is not canonical: WHY" on standard
 /// error, the line of --check for a text that differs.
 void reportDifference(const llvm::Twine &What, const llvm::Twine &Why);

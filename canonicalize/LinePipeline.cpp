@@ -32,15 +32,6 @@ struct LinePipeline::Worker {
   std::unique_ptr<Digester> digester;
 };
 
-/// The offset of the first byte where \p Left and \p Right differ; the
-/// shorter one's length when one is a prefix of the other.
-static size_t firstDifference(StringRef Left, StringRef Right) {
-  size_t Common = std::min(Left.size(), Right.size());
-  return std::mismatch(Left.begin(), Left.begin() + Common, Right.begin())
-             .first -
-         Left.begin();
-}
-
 static void reportDifferentLine(LineBatch &Batch, uint64_t Line,
                                 std::string Why) {
   LineReport Report;

@@ -26,8 +26,7 @@ static cl::OptionCategory Category("quillex-canonicalize options");
 
 static cl::list<std::string>
     InputPaths(cl::Positional, cl::ZeroOrMore,
-               cl::desc("<input files, or - for stdin>"),
-               cl::cat(Category));
+               cl::desc("<input files, or - for stdin>"), cl::cat(Category));
 static cl::opt<bool>
     Check("check",
           cl::desc("Compare each input with its canonical form (followed by "

@@ -41,18 +41,22 @@ std::string entry(const JsonLine &Line, StringRef Result) {
          (Line.endsWithLineFeed ? " " : " (no LF) ") + Result.str();
 }
 
-/// The handlers that write each record or fault as an entry.
-struct Transcript {
-  std::vector<std::string> entries;
-  Error record(const JsonLine &Line, StringRef Canonical) {
-    entries.push_back(entry(Line, Canonical));
+/// The entries of every record and fault that \p Canonicalize hands on to
+/// the handlers it is given, going on after each fault.
+template <typename Run> std::vector<std::string> transcript(Run Canonicalize) {
+  std::vector<std::string> Entries;
+  auto OnRecord = [&](const JsonLine &Line, StringRef Canonical) {
+    Entries.push_back(entry(Line, Canonical));
     return Error::success();
-  }
-  Error fault(const JsonLine &Line, Error Fault) {
-    entries.push_back(entry(Line, toString(std::move(Fault))));
+  };
+  auto OnFault = [&](const JsonLine &Line, Error Fault) {
+    Entries.push_back(entry(Line, toString(std::move(Fault))));
     return Error::success();
-  }
-};
+  };
+  Canonicalize(JsonLinesCanonicalizer::RecordHandler(OnRecord),
+               JsonLinesCanonicalizer::FaultHandler(OnFault));
+  return Entries;
+}
 
 // Each kind of line: CR LF, blank lines of every blank byte, escapes, raw
 // non-ASCII, a refused record (its column is the column in its line), a
@@ -96,18 +100,14 @@ std::vector<std::string> expectedTranscript() {
 
 TEST(JsonLinesTest, EachRecordIsWhatTheSingleTextReaderGives) {
   JsonLinesCanonicalizer Lines(unlimitedLimits());
-  Transcript Seen;
-  auto OnRecord = [&](const JsonLine &L, StringRef C) {
-    return Seen.record(L, C);
-  };
-  auto OnFault = [&](const JsonLine &L, Error E) {
-    return Seen.fault(L, std::move(E));
-  };
-  ASSERT_EQ(errorText(Lines.canonicalizeLines(Input, 1, 0, OnRecord, OnFault)),
-            "success");
-  EXPECT_EQ(Seen.entries, expectedTranscript());
+  std::vector<std::string> Seen = transcript([&](auto OnRecord, auto OnFault) {
+    EXPECT_EQ(
+        errorText(Lines.canonicalizeLines(Input, 1, 0, OnRecord, OnFault)),
+        "success");
+  });
+  EXPECT_EQ(Seen, expectedTranscript());
   // The fixture's faults are the reader's, at the column in their line.
-  EXPECT_EQ(Seen.entries[2],
+  EXPECT_EQ(Seen[2],
             "5@" + std::to_string(StringRef(Input).find("  [1,]")) +
                 " QXLOWER-BINDING-JSON: trailing comma at byte 4 (line 1, "
                 "column 5)");
@@ -118,19 +118,15 @@ TEST(JsonLinesTest, EveryCutIntoBlocksGivesTheSameRecords) {
   std::vector<std::string> Expected = expectedTranscript();
   for (size_t BlockSize = 1; BlockSize <= Text.size(); ++BlockSize) {
     JsonLinesCanonicalizer Lines(unlimitedLimits());
-    Transcript Seen;
-    auto OnRecord = [&](const JsonLine &L, StringRef C) {
-      return Seen.record(L, C);
-    };
-    auto OnFault = [&](const JsonLine &L, Error E) {
-      return Seen.fault(L, std::move(E));
-    };
-    for (size_t At = 0; At < Text.size(); At += BlockSize)
-      ASSERT_EQ(
-          errorText(Lines.feed(Text.substr(At, BlockSize), OnRecord, OnFault)),
-          "success");
-    ASSERT_EQ(errorText(Lines.finish(OnRecord, OnFault)), "success");
-    EXPECT_EQ(Seen.entries, Expected) << "blocks of " << BlockSize;
+    std::vector<std::string> Seen =
+        transcript([&](auto OnRecord, auto OnFault) {
+          for (size_t At = 0; At < Text.size(); At += BlockSize)
+            EXPECT_EQ(errorText(Lines.feed(Text.substr(At, BlockSize), OnRecord,
+                                           OnFault)),
+                      "success");
+          EXPECT_EQ(errorText(Lines.finish(OnRecord, OnFault)), "success");
+        });
+    EXPECT_EQ(Seen, Expected) << "blocks of " << BlockSize;
   }
 }
 
