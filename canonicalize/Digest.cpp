@@ -12,8 +12,10 @@
 // windows.h first: bcrypt.h uses its types.
 #include <bcrypt.h>
 #else
-// The one-call functions of libcrypto: EVP's would look the algorithm up on
-// each call, which costs more than hashing a record of a few hundred bytes.
+// The low-level functions of libcrypto, which go straight to its block
+// function (with the processor's SHA instructions). EVP, and in OpenSSL 3
+// the one-call SHA256() built on it, looks the algorithm up on each call,
+// which costs more than hashing a record of a few hundred bytes.
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/sha.h>
 #endif
@@ -104,15 +106,27 @@ static void digestInto(DigestKind Kind, StringRef Bytes,
                        unsigned char *Digest) {
   const auto *Data = reinterpret_cast<const unsigned char *>(Bytes.data());
   switch (Kind) {
-  case DigestKind::Sha256:
-    SHA256(Data, Bytes.size(), Digest);
+  case DigestKind::Sha256: {
+    SHA256_CTX Context;
+    SHA256_Init(&Context);
+    SHA256_Update(&Context, Data, Bytes.size());
+    SHA256_Final(Digest, &Context);
     return;
-  case DigestKind::Sha384:
-    SHA384(Data, Bytes.size(), Digest);
+  }
+  case DigestKind::Sha384: {
+    SHA512_CTX Context;
+    SHA384_Init(&Context);
+    SHA384_Update(&Context, Data, Bytes.size());
+    SHA384_Final(Digest, &Context);
     return;
-  case DigestKind::Sha512:
-    SHA512(Data, Bytes.size(), Digest);
+  }
+  case DigestKind::Sha512: {
+    SHA512_CTX Context;
+    SHA512_Init(&Context);
+    SHA512_Update(&Context, Data, Bytes.size());
+    SHA512_Final(Digest, &Context);
     return;
+  }
   case DigestKind::None:
     break;
   }
