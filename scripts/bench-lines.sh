@@ -69,18 +69,25 @@ bytes=$(( $(wc -c < "$data/products.jsonl") * 20 ))
 python3 - "$work" "$bytes" <<'PY'
 import json, sys
 work, stream_bytes = sys.argv[1], int(sys.argv[2])
-def means(name):
-    return {r["command"]: r["mean"] for r in json.load(open(f"{work}/{name}.json"))["results"]}
-print("| file | ours s | --threads=1 s | default / threads=1 speed-up (>= 1.7) | --digest s | digest / none (<= 1.15) | jq s | jq / ours (>= 25) | node s | node / ours (>= 30) |")
+def load(name):
+    # Wall time, and the processor time (user and system) of the process:
+    # on a shared machine the wall time carries the waits for a core.
+    return {r["command"]: (r["mean"], r["user"] + r["system"])
+            for r in json.load(open(f"{work}/{name}.json"))["results"]}
+print("wall seconds (processor seconds in brackets)\n")
+print("| file | ours | --threads=1 | threads=1 / default (>= 1.7) | --digest=sha256 | digest / none (<= 1.15) | jq -cS . | jq / ours (>= 25) | node | node / ours (>= 30) |")
 print("|---|---|---|---|---|---|---|---|---|---|")
 for kind in ("events", "products"):
-    ours, peers = means(f"{kind}-ours"), means(f"{kind}-peers")
-    d, t, g = ours["default"], ours["threads-1"], ours["digest"]
-    print(f"| {kind}.jsonl | {d:.2f} | {t:.2f} | {t / d:.2f} | {g:.2f} | {g / d:.2f} | "
-          f"{peers['jq']:.1f} | {peers['jq'] / d:.0f} | {peers['node']:.1f} | {peers['node'] / d:.0f} |")
-doc = means("document")
-print(f"\none 100 MB document (products.json): {doc['document']:.2f} s, with --digest=sha256 "
-      f"{doc['document-digest']:.2f} s, ratio {doc['document-digest'] / doc['document']:.2f} (<= 1.15)")
+    ours, peers = load(f"{kind}-ours"), load(f"{kind}-peers")
+    (d, dc), (t, tc), (g, gc) = ours["default"], ours["threads-1"], ours["digest"]
+    (j, jc), (n, nc) = peers["jq"], peers["node"]
+    print(f"| {kind}.jsonl | {d:.2f} ({dc:.2f}) | {t:.2f} ({tc:.2f}) | {t / d:.2f} | "
+          f"{g:.2f} ({gc:.2f}) | {g / d:.2f} ({gc / dc:.2f}) | {j:.1f} ({jc:.1f}) | "
+          f"{j / d:.0f} | {n:.1f} ({nc:.1f}) | {n / d:.0f} |")
+doc = load("document")
+(a, ac), (b, bc) = doc["document"], doc["document-digest"]
+print(f"\none 100 MB document (products.json): {a:.2f} s ({ac:.2f}), with --digest=sha256 "
+      f"{b:.2f} s ({bc:.2f}), ratio {b / a:.2f} ({bc / ac:.2f}) (<= 1.15)")
 rss_kib, seconds = open(f"{work}/stream.txt").read().split()[:2]
 print(f"--lines on {stream_bytes / 1e9:.1f} GB from standard input: peak resident memory "
       f"{int(rss_kib) / 1024:.1f} MiB (<= 64), {float(seconds):.1f} s")
