@@ -2,74 +2,283 @@
 
 #include "canonicalize/CanonicalizeCommand.h"
 
-#include "canonical_json/StrictJsonReader.h"
+#include "canonicalize/AtomicFile.h"
+#include "canonicalize/InputReport.h"
+#include "canonicalize/LinePipeline.h"
 
+#include "canonical_json/JsonTextCanonicalizer.h"
+
+#include "llvm/Support/FileSystem.h"
 #include "llvm/Support/MemoryBuffer.h"
-#include "llvm/Support/WithColor.h"
+#include "llvm/Support/Program.h"
 #include "llvm/Support/raw_ostream.h"
 
 #include <algorithm>
+#include <optional>
 
 using namespace llvm;
 using namespace qxlower;
 
-/// The name of the input in messages.
-static StringRef inputName(const CanonicalizeRequest &Request) {
-  return Request.inputPath == "-" ? StringRef("<stdin>")
-                                  : StringRef(Request.inputPath);
+/// Whether \p Text counts as canonical for --check: the canonical text, or
+/// the canonical text followed by one LF, as a text file ends.
+static bool isCanonicalFile(StringRef Text, StringRef Canonical) {
+  return Text.consume_front(Canonical) && (Text.empty() || Text == "\n");
 }
 
-/// Starts a line of the command's own failures: "quillex-canonicalize:
-/// error: ", coloured when standard error is a terminal.
-static raw_ostream &error() {
-  return WithColor::error(errs(), "quillex-canonicalize");
+namespace {
+
+/// One run of the command: its inputs in order, and what went wrong.
+class CommandRun {
+public:
+  explicit CommandRun(const CanonicalizeRequest &Request)
+      : request(Request), texts(Request.limits, Request.options) {
+    if (Request.digest != DigestKind::None)
+      digester = std::make_unique<Digester>(Request.digest);
+  }
+
+  int run();
+
+private:
+  /// Handles one input; false stops the run.
+  bool runInput(StringRef Path, raw_fd_ostream *Out);
+  bool runDocument(StringRef Path, raw_fd_ostream *Out);
+  bool runLines(StringRef Path, raw_fd_ostream *Out);
+  /// Reports a failed write to standard output; false when there was one.
+  bool checkStandardOutput(raw_fd_ostream &Out);
+  /// Reports a refused text and says whether the run goes on.
+  bool refuse(StringRef Path, const InputFault &Fault);
+  /// Reports an unreadable input and says whether the run goes on.
+  bool unreadable(StringRef Path, std::error_code EC);
+  /// Whether a refused or unreadable input stops the run: when it writes
+  /// one output and --keep-going is not given.
+  bool stopsOnFailure() const {
+    return !request.check && !request.inPlace && !request.keepGoing;
+  }
+
+  const CanonicalizeRequest &request;
+  JsonTextCanonicalizer texts;
+  std::unique_ptr<Digester> digester;
+  std::unique_ptr<LinePipeline> lines;
+  /// Set for a refused or unreadable input or a failed write.
+  bool failed = false;
+  /// Set under check for an input that is not canonical.
+  bool different = false;
+};
+
+} // namespace
+
+bool CommandRun::checkStandardOutput(raw_fd_ostream &Out) {
+  if (&Out != &outs())
+    return true;
+  Out.flush();
+  if (!Out.has_error())
+    return true;
+  commandError() << "cannot write standard output: " << Out.error().message()
+                 << '\n';
+  Out.clear_error();
+  failed = true;
+  return false;
 }
 
-/// The offset of the first byte where \p Left and \p Right differ; the
-/// shorter one's length when one is a prefix of the other.
-static size_t firstDifference(StringRef Left, StringRef Right) {
-  auto Mismatch = std::mismatch(
-      Left.begin(), Left.begin() + std::min(Left.size(), Right.size()),
-      Right.begin());
-  return Mismatch.first - Left.begin();
+bool CommandRun::refuse(StringRef Path, const InputFault &Fault) {
+  failed = true;
+  reportFault(messageName(Path), Fault);
+  return !stopsOnFailure();
+}
+
+bool CommandRun::unreadable(StringRef Path, std::error_code EC) {
+  failed = true;
+  commandError() << "cannot read " << messageName(Path) << ": " << EC.message()
+                 << '\n';
+  return !stopsOnFailure();
+}
+
+bool CommandRun::runDocument(StringRef Path, raw_fd_ostream *Out) {
+  // Read as bytes: standard input too is switched to binary mode.
+  ErrorOr<std::unique_ptr<MemoryBuffer>> Input = MemoryBuffer::getFileOrSTDIN(
+      Path, /*IsText=*/false, /*RequiresNullTerminator=*/false);
+  if (!Input)
+    return unreadable(Path, Input.getError());
+  StringRef Text = (*Input)->getBuffer();
+  Expected<StringRef> Canonical = texts.canonicalize(Text);
+  if (!Canonical)
+    return refuse(Path, describeFault(Canonical.takeError()));
+
+  if (request.check) {
+    if (isCanonicalFile(Text, *Canonical))
+      return true;
+    different = true;
+    std::string Expected = (*Canonical + "\n").str();
+    reportDifference(messageName(Path),
+                     "first difference at byte " +
+                         Twine(firstDifference(Text, Expected)));
+    return true;
+  }
+  if (request.inPlace) {
+    // A file that --check accepts is left as it is, its time too.
+    if (isCanonicalFile(Text, *Canonical))
+      return true;
+    Expected<AtomicFile> File = AtomicFile::create(Path);
+    if (File)
+      File->stream() << *Canonical;
+    if (Error Err = File ? File->commit() : File.takeError()) {
+      commandError() << toString(std::move(Err)) << '\n';
+      failed = true;
+    }
+    return true;
+  }
+  if (digester) {
+    std::string Line;
+    digester->appendHex(*Canonical, Line);
+    *Out << Line << "  " << digestName(Path) << '\n';
+  } else {
+    *Out << *Canonical;
+    // Several texts are told apart by an LF after each.
+    if (request.inputPaths.size() > 1)
+      *Out << '\n';
+  }
+  return checkStandardOutput(*Out);
+}
+
+bool CommandRun::runLines(StringRef Path, raw_fd_ostream *Out) {
+  sys::fs::file_t Input;
+  bool IsStdin = Path == "-";
+  if (IsStdin) {
+    sys::ChangeStdinToBinary();
+    Input = sys::fs::getStdinHandle();
+  } else {
+    Expected<sys::fs::file_t> File = sys::fs::openNativeFileForRead(Path);
+    if (!File)
+      return unreadable(Path, errorToErrorCode(File.takeError()));
+    Input = *File;
+  }
+  std::optional<AtomicFile> Rewrite;
+  if (request.inPlace) {
+    Expected<AtomicFile> File = AtomicFile::create(Path);
+    if (!File) {
+      commandError() << toString(File.takeError()) << '\n';
+      failed = true;
+      sys::fs::closeFile(Input);
+      return true;
+    }
+    Rewrite.emplace(std::move(*File));
+    Out = &Rewrite->stream();
+  }
+
+  bool Refused = false;
+  bool WriteFailed = false;
+  auto OnBatch = [&](LineBatch &Batch) {
+    if (Out)
+      Out->write(Batch.output.data(), Batch.output.size());
+    for (const LineReport &Report : Batch.reports) {
+      if (!Report.refused) {
+        different = true;
+        reportDifference(messageName(Path) + ":" + Twine(Report.fault.line),
+                         Report.fault.message);
+        continue;
+      }
+      // What came before a refused record is out before its line.
+      if (Out && !checkStandardOutput(*Out)) {
+        WriteFailed = true;
+        return false;
+      }
+      Refused = true;
+      failed = true;
+      reportFault(messageName(Path), Report.fault);
+    }
+    if (Out && !checkStandardOutput(*Out)) {
+      WriteFailed = true;
+      return false;
+    }
+    return true;
+  };
+  Expected<bool> Finished = lines->run(Input, OnBatch);
+  if (!IsStdin)
+    sys::fs::closeFile(Input);
+  if (!Finished) {
+    unreadable(Path, errorToErrorCode(Finished.takeError()));
+    // A file half read is not rewritten.
+    return !stopsOnFailure();
+  }
+  if (WriteFailed)
+    return false;
+  if (Rewrite && !Refused)
+    if (Error Err = Rewrite->commit()) {
+      commandError() << toString(std::move(Err)) << '\n';
+      failed = true;
+    }
+  return *Finished || !stopsOnFailure();
+}
+
+bool CommandRun::runInput(StringRef Path, raw_fd_ostream *Out) {
+  return request.lines ? runLines(Path, Out) : runDocument(Path, Out);
+}
+
+/// Why the options of \p Request do not go together, or "".
+static StringRef conflict(const CanonicalizeRequest &Request) {
+  bool Digest = Request.digest != DigestKind::None;
+  bool Output = !Request.outputPath.empty();
+  if (Request.inPlace && (Request.check || Digest || Output))
+    return "-i cannot be combined with --check, --digest or -o";
+  if (Request.check && (Digest || Output))
+    return "--check cannot be combined with --digest or -o";
+  if (Request.inPlace &&
+      llvm::any_of(Request.inputPaths,
+                   [](const std::string &Path) { return Path == "-"; }))
+    return "-i rewrites files: standard input cannot be rewritten in place";
+  if (Request.inPlace && Request.inputPaths.empty())
+    return "-i needs the files to rewrite";
+  return "";
+}
+
+int CommandRun::run() {
+  // With --check, as for cmp: 1 means "different", so trouble is 2.
+  const int TroubleStatus = request.check ? 2 : 1;
+  StringRef Conflict = conflict(request);
+  if (!Conflict.empty()) {
+    commandError() << Conflict << '\n';
+    return TroubleStatus;
+  }
+  if (request.lines)
+    lines = std::make_unique<LinePipeline>(
+        LineSettings{request.limits, request.options, request.digest,
+                     request.check, request.keepGoing},
+        request.threads);
+
+  std::optional<AtomicFile> Output;
+  raw_fd_ostream *Out = nullptr;
+  if (!request.outputPath.empty()) {
+    Expected<AtomicFile> File = AtomicFile::create(request.outputPath);
+    if (!File) {
+      commandError() << toString(File.takeError()) << '\n';
+      return 1;
+    }
+    Output.emplace(std::move(*File));
+    Out = &Output->stream();
+  } else if (!request.check && !request.inPlace) {
+    Out = &outs();
+  }
+
+  std::vector<std::string> Paths = request.inputPaths;
+  if (Paths.empty())
+    Paths.push_back("-");
+  bool Completed = true;
+  for (const std::string &Path : Paths)
+    if (!runInput(Path, Out)) {
+      Completed = false;
+      break;
+    }
+  // -o is written whole: not when the run stopped at a refused text.
+  if (Output && Completed)
+    if (Error Err = Output->commit()) {
+      commandError() << toString(std::move(Err)) << '\n';
+      failed = true;
+    }
+  if (failed)
+    return TroubleStatus;
+  return different ? 1 : 0;
 }
 
 int qxlower::runCanonicalizeCommand(const CanonicalizeRequest &Request) {
-  // With --check, as for cmp: 1 means "different", so trouble is 2.
-  const int TroubleStatus = Request.check ? 2 : 1;
-  // Read as bytes: standard input too is switched to binary mode.
-  ErrorOr<std::unique_ptr<MemoryBuffer>> Input = MemoryBuffer::getFileOrSTDIN(
-      Request.inputPath, /*IsText=*/false, /*RequiresNullTerminator=*/false);
-  if (!Input) {
-    error() << "cannot read " << inputName(Request) << ": "
-            << Input.getError().message() << '\n';
-    return TroubleStatus;
-  }
-  StringRef Text = (*Input)->getBuffer();
-  Expected<std::string> Canonical = canonicalizeJsonText(Text, Request.limits);
-  if (!Canonical) {
-    // The library's line as it stands: it names its own component.
-    errs() << toString(Canonical.takeError()) << '\n';
-    return TroubleStatus;
-  }
-
-  if (Request.check) {
-    if (Text == *Canonical)
-      return 0;
-    errs() << "quillex-canonicalize: " << inputName(Request)
-           << " is not canonical: first difference at byte "
-           << firstDifference(Text, *Canonical) << '\n';
-    return 1;
-  }
-
-  raw_fd_ostream &Out = outs();
-  Out << *Canonical;
-  Out.flush();
-  if (Out.has_error()) {
-    error() << "cannot write standard output: " << Out.error().message()
-            << '\n';
-    Out.clear_error();
-    return 1;
-  }
-  return 0;
+  return CommandRun(Request).run();
 }

@@ -1,40 +1,63 @@
 //===- canonicalize/CanonicalizeCommand.h - The command's run ---*- C++ -*-===//
 //
 /// \file
-/// The run of quillex-canonicalize: JSON text in, its canonical text out,
-/// or, with --check, whether the text is canonical already.
+/// The run of quillex-canonicalize: JSON texts, or JSON Lines, in; their
+/// canonical text, their digests, a check that they are canonical already,
+/// or the files rewritten in place, out.
 //
 //===----------------------------------------------------------------------===//
 
 #ifndef QXLOWER_CANONICALIZE_CANONICALIZECOMMAND_H
 #define QXLOWER_CANONICALIZE_CANONICALIZECOMMAND_H
 
+#include "canonicalize/Digest.h"
+
 #include "canonical_json/CanonicalJsonLimits.h"
+#include "canonical_json/StrictJsonOptions.h"
 
 #include <string>
+#include <vector>
 
 namespace qxlower {
 
 /// What one run of the command is asked to do.
 struct CanonicalizeRequest {
-  /// The file to read, or "-" for standard input.
-  std::string inputPath;
-  /// Compare the input with its canonical form instead of writing it.
+  /// The files to read, "-" for standard input; none means standard input.
+  std::vector<std::string> inputPaths;
+  /// Compare each input with its canonical form instead of writing it.
   bool check = false;
+  /// Each line of an input is one JSON text (JSON Lines).
+  bool lines = false;
+  /// Print digests of the canonical bytes instead of the bytes.
+  DigestKind digest = DigestKind::None;
+  /// Rewrite each input in place with its canonical form.
+  bool inPlace = false;
+  /// Write the output to this file, complete or not at all ("" for
+  /// standard output).
+  std::string outputPath;
+  /// Go on after a refused text or record.
+  bool keepGoing = false;
+  /// Worker threads for --lines; 0 for one a core.
+  unsigned threads = 0;
+  StrictJsonOptions options;
   CanonicalJsonLimits limits;
 };
 
-/// Reads the input and canonicalizes it. Without check: writes exactly the
-/// canonical bytes to standard output (no newline) and returns 0. With
-/// check: writes nothing and returns 0 if the input is its canonical form,
-/// else one line on standard error with the offset of the first difference
-/// and returns 1.
+/// Runs \p Request and returns the exit status.
 ///
-/// A failure is one line on standard error, with nothing on standard
-/// output: the library's own line for a text it refuses, and
-/// "quillex-canonicalize: error: <message>" (through llvm::WithColor) for
-/// an unreadable input or a failed write. Its status is 1, or 2 with check,
-/// as cmp reports trouble.
+/// Without check: writes the canonical bytes of one input with no newline,
+/// of several inputs each followed by LF, of JSON Lines each record
+/// followed by LF; or one digest line an input ("HEX  NAME") or a record
+/// ("HEX"). A refused text stops the run there, unless keepGoing: what came
+/// before it is written, nothing of it or after it, status 1.
+///
+/// With check: writes nothing; one line for each input (or, under lines,
+/// each line) that is not canonical; status 0 if all are, 1 if any is not,
+/// 2 if any could not be read or is not I-JSON, as cmp reports trouble. A
+/// text followed by one LF counts as canonical.
+///
+/// A refused text is reported as "NAME:LINE:COLUMN: error: MESSAGE", the
+/// command's own failures as "quillex-canonicalize: error: MESSAGE".
 int runCanonicalizeCommand(const CanonicalizeRequest &Request);
 
 } // namespace qxlower

@@ -1,7 +1,8 @@
 //===- canonicalize/Main.cpp - quillex-canonicalize -----------------------===//
 //
-// Writes the canonical form (RFC 8785) of one JSON text, or checks that a
-// text is canonical already. Reads a file, or standard input.
+// Writes the canonical form (RFC 8785) of JSON texts or of JSON Lines, their
+// digests, or checks that they are canonical already, or rewrites files in
+// place. Reads files, or standard input.
 //
 //===----------------------------------------------------------------------===//
 
@@ -17,19 +18,58 @@
 #include "llvm/Support/raw_ostream.h"
 
 #include <limits>
+#include <thread>
 
 using namespace llvm;
 
 static cl::OptionCategory Category("quillex-canonicalize options");
 
-static cl::opt<std::string> InputPath(cl::Positional, cl::init("-"),
-                                      cl::desc("<input file, or - for stdin>"),
-                                      cl::cat(Category));
+static cl::list<std::string>
+    InputPaths(cl::Positional, cl::ZeroOrMore,
+               cl::desc("<input files, or - for stdin>"), cl::cat(Category));
 static cl::opt<bool>
     Check("check",
-          cl::desc("Compare the input with its canonical form: status 0 if "
-                   "identical, 1 if not, 2 for trouble"),
+          cl::desc("Compare each input with its canonical form (followed by "
+                   "one LF or not): status 0 if all are, 1 if any is not, 2 "
+                   "for trouble"),
           cl::cat(Category));
+static cl::opt<bool>
+    Lines("lines",
+          cl::desc("JSON Lines: each line is one JSON text; each record's "
+                   "canonical text is written followed by LF"),
+          cl::cat(Category));
+static cl::opt<qxlower::DigestKind> Digest(
+    "digest", cl::init(qxlower::DigestKind::None),
+    cl::desc("Print the digest of the canonical bytes instead of the bytes: "
+             "'HEX  NAME' an input, or 'HEX' a record with --lines"),
+    cl::values(clEnumValN(qxlower::DigestKind::Sha256, "sha256", "SHA-256"),
+               clEnumValN(qxlower::DigestKind::Sha384, "sha384", "SHA-384"),
+               clEnumValN(qxlower::DigestKind::Sha512, "sha512", "SHA-512")),
+    cl::cat(Category));
+static cl::opt<bool>
+    InPlace("i",
+            cl::desc("Rewrite each file in place with its canonical form "
+                     "(complete, or not at all)"),
+            cl::cat(Category));
+static cl::opt<std::string>
+    OutputPath("o", cl::value_desc("file"),
+               cl::desc("Write the output to <file>, complete or not at all"),
+               cl::cat(Category));
+static cl::opt<bool>
+    KeepGoing("keep-going",
+              cl::desc("After a refused text or record, go on with the next "
+                       "one; the status is still 1"),
+              cl::cat(Category));
+static cl::opt<unsigned>
+    Threads("threads", cl::init(0),
+            cl::desc("Threads that canonicalize --lines records (default: "
+                     "one a core)"),
+            cl::cat(Category));
+static cl::opt<bool> AllowNegativeZero(
+    "allow-negative-zero",
+    cl::desc("Write negative zero (-0, -0.0, -0e5, ...) as 0, as RFC 8785 "
+             "does, instead of refusing it"),
+    cl::cat(Category));
 
 // By default nothing is limited but memory: reading and writing take no
 // native stack per level, and the working memory is a few bytes a value.
@@ -115,12 +155,22 @@ int main(int argc, char **argv) {
   raw_string_ostream ReportStream(Report);
   if (!cl::ParseCommandLineOptions(
           argc, argv,
-          "Writes the canonical form (RFC 8785) of one JSON text (I-JSON, "
-          "read strictly)\n",
+          "Writes the canonical form (RFC 8785) of JSON texts (I-JSON, read "
+          "strictly)\n",
           &ReportStream)) {
     reportOptionErrors(ReportStream.str(), sys::path::filename(argv[0]));
     return TroubleStatus;
   }
-  return qxlower::runCanonicalizeCommand(
-      {InputPath, Check, limitsFromOptions()});
+  qxlower::CanonicalizeRequest Request;
+  Request.inputPaths.assign(InputPaths.begin(), InputPaths.end());
+  Request.check = Check;
+  Request.lines = Lines;
+  Request.digest = Digest;
+  Request.inPlace = InPlace;
+  Request.outputPath = OutputPath;
+  Request.keepGoing = KeepGoing;
+  Request.threads = Threads ? Threads : std::thread::hardware_concurrency();
+  Request.options.allowNegativeZero = AllowNegativeZero;
+  Request.limits = limitsFromOptions();
+  return qxlower::runCanonicalizeCommand(Request);
 }

@@ -82,3 +82,7 @@ python3 bench/report.py "$npm_ms" "$work/instructions.txt" "$work"/benchmark-*.j
 echo
 echo "== canonicalizeJsonText and quillex-canonicalize: canonical text from text"
 bash "$(dirname "$0")/bench-text.sh" "$build"
+
+echo
+echo "== quillex-canonicalize --lines and --digest: JSON Lines and digests, whole processes"
+bash "$(dirname "$0")/bench-lines.sh" "$build"

@@ -44,6 +44,12 @@ cmp "$share/opcode-catalog.json" "$expected"
 run_into "$work/sample.json" "$canonicalize" \
   "$root/tests/canonicalize/Inputs/rfc8785-sample.json"
 cmp "$work/sample.json" "$root/tests/canonicalize/Inputs/rfc8785-sample.canonical.json"
+# Digests from BCrypt, as sha256sum takes them here.
+run_into "$work/digest.txt" "$canonicalize" --digest=sha256 \
+  "$root/tests/canonicalize/Inputs/rfc8785-sample.json"
+[ "$(cut -d' ' -f1 "$work/digest.txt")" = \
+  "$(sha256sum < "$root/tests/canonicalize/Inputs/rfc8785-sample.canonical.json" | cut -d' ' -f1)" ] ||
+  { echo "package: the Windows digest is not sha256sum's" >&2; exit 1; }
 test -s "$share/opcode-catalog.schema.json"
 echo "package: $(basename "$zip") unpacks, and its programs run under wine:" \
-  "the catalog, and RFC 8785's sample canonicalized"
+  "the catalog, and RFC 8785's sample canonicalized and digested"

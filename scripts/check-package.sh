@@ -14,4 +14,10 @@ cmp /usr/share/quillex/opcode-catalog.json "$expected"
 test -s /usr/share/quillex/opcode-catalog.schema.json
 /usr/bin/quillex-canonicalize tests/canonicalize/Inputs/rfc8785-sample.json |
   cmp - tests/canonicalize/Inputs/rfc8785-sample.canonical.json
+# Digests come from libcrypto, linked into the program: the package needs
+# no library of its own.
+digest=$(/usr/bin/quillex-canonicalize --digest=sha256 \
+  < tests/canonicalize/Inputs/rfc8785-sample.json)
+[ "$digest" = "$(sha256sum < tests/canonicalize/Inputs/rfc8785-sample.canonical.json)" ] ||
+  { echo "package: the digest is not sha256sum's" >&2; exit 1; }
 echo "package: $(basename "$deb") installs, runs and prints the catalog"

@@ -4,7 +4,8 @@
 # Usage: scripts/run-fuzzers.sh BUILD_DIR SECONDS
 set -eu
 build=$1 seconds=$2
-for pair in StringFuzzer:strings DocumentFuzzer:documents ReaderFuzzer:texts; do
+for pair in StringFuzzer:strings DocumentFuzzer:documents ReaderFuzzer:texts \
+    JsonLinesFuzzer:lines; do
   fuzzer=${pair%%:*} corpus=${pair#*:}
   work="$build/fuzz-corpus/$corpus"
   mkdir -p "$work"

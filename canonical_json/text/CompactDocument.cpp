@@ -44,6 +44,16 @@ bool CompactNodeStore::grow() {
   return true;
 }
 
+void CompactNodeStore::reset() {
+  count = 0;
+  if (blocks.empty())
+    return;
+  blocks.truncate(1);
+  capacity = std::min<uint64_t>(capacity, BlockSize);
+  next = blocks[0].get();
+  limit = next + capacity;
+}
+
 const char *CompactArena::copy(StringRef Bytes) {
   if (Bytes.size() > left) {
     size_t Size = std::max(BlockSize, Bytes.size());
@@ -104,12 +114,19 @@ static const char *spanStart(const CompactDocument &Document, uint32_t Index) {
 }
 
 std::string qxlower::writeCanonicalText(const CompactDocument &Document) {
+  std::string Text;
+  writeCanonicalText(Document, Text);
+  return Text;
+}
+
+void qxlower::writeCanonicalText(const CompactDocument &Document,
+                                 std::string &Text) {
   const CompactNodeStore &Nodes = Document.nodes;
   const std::vector<uint32_t> &Members = Document.memberOrder;
-  std::string Text;
   ExactOutput Out(Text, Document.canonicalLength);
-  // Reserved whole, to the deepest nesting: one allocation.
-  std::vector<WriteFrame> Open;
+  // Reserved whole, to the deepest nesting: one allocation, none for a
+  // shallow text.
+  SmallVector<WriteFrame, 16> Open;
   Open.reserve(Document.depth);
 
   uint32_t Index = 0;
@@ -178,7 +195,7 @@ std::string qxlower::writeCanonicalText(const CompactDocument &Document) {
     while (true) {
       if (Open.empty()) {
         Out.finish();
-        return Text;
+        return;
       }
       WriteFrame &Top = Open.back();
       const CompactNode &Container = Nodes[Top.node];

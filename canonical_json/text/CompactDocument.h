@@ -190,6 +190,10 @@ public:
     return true;
   }
 
+  /// Empties the store for the next text, keeping its first block: a reader
+  /// that reads text after text allocates no nodes for the small ones.
+  void reset();
+
 private:
   /// Makes room for one more node, unless the store is full.
   bool grow();
@@ -209,6 +213,13 @@ class CompactArena {
 public:
   /// Copies \p Bytes into the arena and returns where they are.
   const char *copy(llvm::StringRef Bytes);
+
+  /// Releases every decoded string, for the next text.
+  void reset() {
+    blocks.clear();
+    next = nullptr;
+    left = 0;
+  }
 
 private:
   static constexpr size_t BlockSize = size_t(1) << 16;
@@ -230,11 +241,26 @@ struct CompactDocument {
   uint64_t canonicalLength = 0;
   /// The deepest nesting, the root at depth 1.
   uint64_t depth = 0;
+
+  /// Empties the document for the next text, keeping the nodes' first block
+  /// and the member table's room.
+  void reset() {
+    nodes.reset();
+    memberOrder.clear();
+    arena.reset();
+    canonicalLength = 0;
+    depth = 0;
+  }
 };
 
 /// The canonical text of \p Document, as canonicalizeJson writes the same
 /// value: one allocation of exactly the measured length, no recursion.
 std::string writeCanonicalText(const CompactDocument &Document);
+
+/// Writes the canonical text of \p Document into \p Text, which is resized
+/// to the measured length: a caller that keeps \p Text from text to text
+/// reuses its room.
+void writeCanonicalText(const CompactDocument &Document, std::string &Text);
 
 /// The llvm::json::Value tree of \p Document: numbers as doubles, strings
 /// and names as copies of their decoded bytes. Builds without recursion;

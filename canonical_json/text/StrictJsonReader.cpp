@@ -13,6 +13,7 @@
 #include "canonical_json/core/MemberOrder.h"
 #include "canonical_json/core/Utf8Encoder.h"
 #include "canonical_json/text/CompactDocument.h"
+#include "canonical_json/text/DocumentReading.h"
 
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/StringExtras.h"
@@ -59,6 +60,15 @@ public:
   }
 
   CompactDocument &document() { return doc; }
+
+  /// Reads with \p Options into \p Reused, emptied, instead of a new
+  /// document; document() gives it back.
+  void reuse(const StrictJsonOptions &Options, CompactDocument &&Reused) {
+    options = Options;
+    doc = std::move(Reused);
+    doc.reset();
+    doc.text = begin;
+  }
 
 private:
   /// The error of the first fault in text order: \p Message at the byte
@@ -166,6 +176,7 @@ private:
   /// Sorts the \p Count names at \p Names, in text order, by the last
   /// shape if they are its names; else sorts them and keeps their shape.
   void sortByShape(uint32_t *Names, size_t Count);
+  StrictJsonOptions options;
   CompactDocument doc;
   /// The innermost open container, or NoNode, with its elements or members
   /// so far, which its node gets when it closes or another opens in it.
@@ -193,7 +204,9 @@ Error StrictJsonReader::duplicateName(uint32_t Name) {
                                        Node.bytes() - 1 - begin);
   // A decoded name does not know where it stands in the text: the text is
   // read again up to it, which fails there.
-  if (Error Err = StrictJsonReader(text, limits).readUpToDuplicateName(Name))
+  StrictJsonReader Again(text, limits);
+  Again.options = options;
+  if (Error Err = Again.readUpToDuplicateName(Name))
     return Err;
   llvm_unreachable("a duplicate name is read again without its error");
 }
@@ -668,6 +681,8 @@ Error StrictJsonReader::readNumber() {
   } else if (Result.ec != std::errc()) {
     return fail(fault::InvalidNumber, Start);
   }
+  if (Binary64 == 0 && std::signbit(Binary64) && options.allowNegativeZero)
+    Binary64 = 0;
   if (!qxlower::detail::hasCanonicalText(Binary64))
     return fail(std::isfinite(Binary64) ? fault::NegativeZero
                                         : fault::NumberOutOfRange,
@@ -826,4 +841,15 @@ qxlower::canonicalizeJsonText(StringRef Text,
   if (Error Err = Reader.read())
     return Err;
   return writeCanonicalText(Reader.document());
+}
+
+Error qxlower::readStrictJsonInto(StringRef Text,
+                                  const CanonicalJsonLimits &Limits,
+                                  const StrictJsonOptions &Options,
+                                  CompactDocument &Document) {
+  StrictJsonReader Reader(Text, Limits);
+  Reader.reuse(Options, std::move(Document));
+  Error Err = Reader.read();
+  Document = std::move(Reader.document());
+  return Err;
 }

@@ -16,6 +16,10 @@
 ///   - CanonicalNumber.h: canonicalizeNumber, the ECMAScript number form;
 ///   - CanonicalString.h: decodeUtf8ToUtf16, canonicalStringLength,
 ///     writeCanonicalString and compareMemberNames;
+///   - StrictJsonOptions.h: what the reader may relax (negative zero);
+///   - JsonTextCanonicalizer.h: text after text, reusing the reader's room;
+///   - JsonLines.h: JsonLinesCanonicalizer, JSON Lines record by record,
+///     from a buffer or block by block;
 ///   - BindingError.h: makeBindingError, the maker of every error, all of
 ///     which read "QXLOWER-BINDING-JSON: <message>".
 ///
@@ -45,7 +49,10 @@
 #include "canonical_json/CanonicalJsonLimits.h"
 #include "canonical_json/CanonicalNumber.h"
 #include "canonical_json/CanonicalString.h"
+#include "canonical_json/JsonLines.h"
+#include "canonical_json/JsonTextCanonicalizer.h"
 #include "canonical_json/StrictJsonError.h"
+#include "canonical_json/StrictJsonOptions.h"
 #include "canonical_json/StrictJsonReader.h"
 
 #endif // QXLOWER_CANONICAL_JSON_CANONICALJSON_H

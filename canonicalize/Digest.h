@@ -1,0 +1,44 @@
+//===- canonicalize/Digest.h - Digests of canonical text --------*- C++ -*-===//
+//
+/// \file
+/// Digester: the SHA-2 digests that --digest prints, as lowercase hex. On
+/// Linux from OpenSSL's libcrypto (which uses the processor's SHA
+/// instructions where it has them), on Windows from the system's BCrypt.
+//
+//===----------------------------------------------------------------------===//
+
+#ifndef QXLOWER_CANONICALIZE_DIGEST_H
+#define QXLOWER_CANONICALIZE_DIGEST_H
+
+#include "llvm/ADT/StringRef.h"
+
+#include <memory>
+#include <string>
+
+namespace qxlower {
+
+/// The digests --digest offers.
+enum class DigestKind { None, Sha256, Sha384, Sha512 };
+
+/// Takes digests of one kind. Not shared between threads: give each thread
+/// its own.
+class Digester {
+public:
+  /// A digester of \p Kind, which is not None.
+  explicit Digester(DigestKind Kind);
+  ~Digester();
+  Digester(Digester &&);
+  Digester &operator=(Digester &&);
+
+  /// Appends the lowercase hex digest of \p Bytes to \p Out.
+  void appendHex(llvm::StringRef Bytes, std::string &Out);
+
+private:
+  struct Backend;
+  DigestKind kind;
+  std::unique_ptr<Backend> backend;
+};
+
+} // namespace qxlower
+
+#endif // QXLOWER_CANONICALIZE_DIGEST_H

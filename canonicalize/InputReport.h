@@ -1,0 +1,63 @@
+//===- canonicalize/InputReport.h - Lines about inputs ----------*- C++ -*-===//
+//
+/// \file
+/// How quillex-canonicalize names its inputs and reports on them: an input's
+/// name in messages and in digest lines, a refused text as compilers report
+/// a fault in a file ("NAME:LINE:COLUMN: error: MESSAGE"), and the
+/// command's own failures as LLVM's tools report theirs.
+//
+//===----------------------------------------------------------------------===//
+
+#ifndef QXLOWER_CANONICALIZE_INPUTREPORT_H
+#define QXLOWER_CANONICALIZE_INPUTREPORT_H
+
+#include "llvm/ADT/StringRef.h"
+#include "llvm/Support/Error.h"
+#include "llvm/Support/raw_ostream.h"
+
+#include <cstdint>
+#include <string>
+
+namespace qxlower {
+
+/// The name of the input \p Path in messages: "<stdin>" for "-".
+llvm::StringRef messageName(llvm::StringRef Path);
+
+/// The name of the input \p Path in a digest line, as sha256sum prints it:
+/// "-" for standard input.
+llvm::StringRef digestName(llvm::StringRef Path);
+
+/// Where a refused text's fault is, and what it is: the library's message
+/// without its "QXLOWER-BINDING-JSON: " prefix and without the position,
+/// which the line gives in its own form.
+struct InputFault {
+  /// The line and column, from 1; 0 when the error gives no position.
+  uint64_t line = 0;
+  uint64_t column = 0;
+  std::string message;
+};
+
+/// The position and message of \p Fault, an error of the library, which is
+/// consumed. \p FirstLine is the line of the input where the text refused
+/// starts (a record's line under --lines, else 1).
+InputFault describeFault(llvm::Error Fault, uint64_t FirstLine = 1);
+
+/// Writes "NAME:LINE:COLUMN: error: MESSAGE" (or "NAME: error: MESSAGE"
+/// without a position) on standard error, "error:" coloured on a terminal.
+void reportFault(llvm::StringRef Name, const InputFault &Fault);
+
+/// Starts a line of the command's own failures, "quillex-canonicalize:
+/// error: ", coloured when standard error is a terminal.
+llvm::raw_ostream &commandError();
+
+/// The offset of the first byte where \p Text and \p Canonical differ; the
+/// shorter one's length when one is a prefix of the other.
+size_t firstDifference(llvm::StringRef Text, llvm::StringRef Canonical);
+
+/// Writes "quillex-canonicalize: WHAT is not canonical: WHY" on standard
+/// error, the line of --check for a text that differs.
+void reportDifference(const llvm::Twine &What, const llvm::Twine &Why);
+
+} // namespace qxlower
+
+#endif // QXLOWER_CANONICALIZE_INPUTREPORT_H

@@ -1,0 +1,122 @@
+//===- canonicalize/LinePipeline.h - JSON Lines on every core ---*- C++ -*-===//
+//
+/// \file
+/// LinePipeline: the --lines run of quillex-canonicalize. The input is read
+/// in blocks and cut into batches of whole lines; worker threads
+/// canonicalize the batches' records, each with its own reader whose room
+/// is reused from record to record; the calling thread hands the batches'
+/// results on in input order. At most a few batches are in flight, so
+/// memory is bounded by the batch size times the threads, plus the longest
+/// line, whatever the length of the input.
+//
+//===----------------------------------------------------------------------===//
+
+#ifndef QXLOWER_CANONICALIZE_LINEPIPELINE_H
+#define QXLOWER_CANONICALIZE_LINEPIPELINE_H
+
+#include "canonicalize/Digest.h"
+#include "canonicalize/InputReport.h"
+
+#include "canonical_json/CanonicalJsonEmitter.h"
+#include "canonical_json/StrictJsonOptions.h"
+
+#include "llvm/ADT/STLFunctionalExtras.h"
+#include "llvm/Support/Error.h"
+#include "llvm/Support/FileSystem.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace qxlower {
+
+/// What the records of a --lines run become.
+struct LineSettings {
+  CanonicalJsonLimits limits;
+  StrictJsonOptions options;
+  /// A digest line for each record instead of its canonical text.
+  DigestKind digest = DigestKind::None;
+  /// Compare each line with its record's canonical text; write nothing.
+  bool check = false;
+  /// Go on after a refused record (check always goes on).
+  bool keepGoing = false;
+};
+
+/// One finding of a batch, in line order: a refused record, or (with
+/// check) a line that is not its canonical text.
+struct LineReport {
+  /// Set for a refused record; else a difference, whose fault.line is the
+  /// line and fault.message says how it differs.
+  bool refused = false;
+  InputFault fault;
+};
+
+/// Whole lines of the input, and what became of them.
+struct LineBatch {
+  std::string input;
+  /// The canonical texts, or digests, each followed by LF.
+  std::string output;
+  /// Lines are numbered from 1 within the batch until it is handed on;
+  /// then from the start of the input.
+  std::vector<LineReport> reports;
+  /// The lines of the batch, the last one counted with or without its LF.
+  uint64_t lines = 0;
+  /// It stopped at its first refused record: output holds what came
+  /// before it.
+  bool stopped = false;
+};
+
+class LinePipeline {
+public:
+  /// Handed each batch in input order; returns false to stop the run.
+  using BatchHandler = llvm::function_ref<bool(LineBatch &)>;
+
+  /// A pipeline of \p Threads workers (0: one a core; 1: none, the calling
+  /// thread canonicalizes too).
+  LinePipeline(const LineSettings &Settings, unsigned Threads);
+  ~LinePipeline();
+
+  /// Reads \p Input to its end and hands on its batches. Returns false if
+  /// \p OnBatch stopped the run, else true; or the read's failure, after
+  /// the batches read before it.
+  llvm::Expected<bool> run(llvm::sys::fs::file_t Input, BatchHandler OnBatch);
+
+private:
+  struct Job;
+  struct Worker;
+
+  /// Reads the next batch; nullptr at the end of the input.
+  llvm::Expected<std::unique_ptr<Job>> readBatch(llvm::sys::fs::file_t Input);
+  /// Waits for the oldest job in flight and hands it on; false to stop.
+  bool handOn(BatchHandler OnBatch);
+  /// Drops every job in flight, once no worker holds one.
+  void cancel();
+  void work(Worker &W);
+
+  LineSettings settings;
+  std::vector<std::unique_ptr<Worker>> workers;
+  std::vector<std::thread> threads;
+  /// The jobs in flight, oldest first; only the calling thread touches it.
+  std::deque<std::unique_ptr<Job>> inFlight;
+  /// Jobs handed on, kept for their room.
+  std::vector<std::unique_ptr<Job>> spare;
+  std::string carry;
+  bool atEnd = false;
+  uint64_t linesHandedOn = 0;
+
+  std::mutex lock;
+  std::condition_variable jobQueued;
+  std::condition_variable jobDone;
+  std::deque<Job *> queue;
+  unsigned running = 0;
+  bool quit = false;
+};
+
+} // namespace qxlower
+
+#endif // QXLOWER_CANONICALIZE_LINEPIPELINE_H
