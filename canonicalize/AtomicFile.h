@@ -1,5 +1,4 @@
-//===- canonicalize/AtomicFile.h - Output complete or not at all -*- C++
-//-*-===//
+//===- canonicalize/AtomicFile.h - Written whole or not at all --*- C++ -*-===//
 //
 /// \file
 /// AtomicFile: the output of -i and -o, written to a temporary file in the

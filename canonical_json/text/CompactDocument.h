@@ -2,11 +2,9 @@
 //
 /// \file
 /// CompactDocument: a JSON text as the strict reader leaves it, in flat
-/// storage, and its two results:
-///
-///   - writeCanonicalText: the canonical text, written without recursion
-///     into one string of the length measured while reading;
-///   - buildJsonValue: an llvm::json::Value tree of the same value.
+/// storage. Its two results have a file each: writeCanonicalText
+/// (CanonicalTextWriter.h), the canonical text, and buildJsonValue
+/// (JsonValueBuilder.h), an llvm::json::Value tree of the same value.
 ///
 /// Values and member names are 16-byte nodes in text order (a container
 /// before what it holds, a member's name before its value). Strings and
@@ -30,7 +28,6 @@
 
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/StringRef.h"
-#include "llvm/Support/JSON.h"
 
 #include <cstdint>
 #include <cstring>
@@ -252,20 +249,6 @@ struct CompactDocument {
     depth = 0;
   }
 };
-
-/// The canonical text of \p Document, as canonicalizeJson writes the same
-/// value: one allocation of exactly the measured length, no recursion.
-std::string writeCanonicalText(const CompactDocument &Document);
-
-/// Writes the canonical text of \p Document into \p Text, which is resized
-/// to the measured length: a caller that keeps \p Text from text to text
-/// reuses its room.
-void writeCanonicalText(const CompactDocument &Document, std::string &Text);
-
-/// The llvm::json::Value tree of \p Document: numbers as doubles, strings
-/// and names as copies of their decoded bytes. Builds without recursion;
-/// the tree's destructor recurses once a level.
-llvm::json::Value buildJsonValue(const CompactDocument &Document);
 
 } // namespace qxlower
 

@@ -1,4 +1,4 @@
-//===- canonical_json/DocumentReading.h - Text into a document --*- C++ -*-===//
+//===- canonical_json/text/DocumentReading.h - Reading into one -*- C++ -*-===//
 //
 /// \file
 /// readStrictJsonInto: the strict reader filling a document the caller

@@ -1,4 +1,4 @@
-//===- canonical_json/JsonLines.cpp - JSON Lines canonicalized ------------===//
+//===- canonical_json/text/JsonLines.cpp - JSON Lines canonicalized -------===//
 
 #include "canonical_json/JsonLines.h"
 

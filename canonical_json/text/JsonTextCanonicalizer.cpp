@@ -1,12 +1,22 @@
-//===- canonical_json/JsonTextCanonicalizer.cpp - Text after text ---------===//
+//===- canonical_json/text/JsonTextCanonicalizer.cpp - Text to text -------===//
 
 #include "canonical_json/JsonTextCanonicalizer.h"
 
+#include "canonical_json/text/CanonicalTextWriter.h"
 #include "canonical_json/text/CompactDocument.h"
 #include "canonical_json/text/DocumentReading.h"
 
 using namespace llvm;
 using namespace qxlower;
+
+Expected<std::string>
+qxlower::canonicalizeJsonText(StringRef Text,
+                              const CanonicalJsonLimits &Limits) {
+  CompactDocument Document;
+  if (Error Err = readStrictJsonInto(Text, Limits, {}, Document))
+    return Err;
+  return writeCanonicalText(Document);
+}
 
 JsonTextCanonicalizer::JsonTextCanonicalizer(const CanonicalJsonLimits &Limits,
                                              const StrictJsonOptions &Options)

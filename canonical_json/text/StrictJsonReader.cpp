@@ -14,6 +14,7 @@
 #include "canonical_json/core/Utf8Encoder.h"
 #include "canonical_json/text/CompactDocument.h"
 #include "canonical_json/text/DocumentReading.h"
+#include "canonical_json/text/JsonValueBuilder.h"
 
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/StringExtras.h"
@@ -832,15 +833,6 @@ qxlower::parseStrictJson(StringRef Text, const CanonicalJsonLimits &Limits) {
   if (Error Err = Reader.read())
     return Err;
   return buildJsonValue(Reader.document());
-}
-
-Expected<std::string>
-qxlower::canonicalizeJsonText(StringRef Text,
-                              const CanonicalJsonLimits &Limits) {
-  StrictJsonReader Reader(Text, Limits);
-  if (Error Err = Reader.read())
-    return Err;
-  return writeCanonicalText(Reader.document());
 }
 
 Error qxlower::readStrictJsonInto(StringRef Text,

@@ -1,10 +1,15 @@
 //===- canonical_json/JsonTextCanonicalizer.h - Text after text -*- C++ -*-===//
 //
 /// \file
-/// JsonTextCanonicalizer: canonicalizeJsonText for a caller that
-/// canonicalizes many texts one after the other, such as the records of
-/// JSON Lines. It keeps the reader's document and the output's room from
-/// text to text, so that a small text costs no allocation once the first
+/// JSON text to its canonical text, through the strict reader
+/// (StrictJsonReader.h):
+///
+///   - canonicalizeJsonText: one text;
+///   - JsonTextCanonicalizer: text after text, such as the records of JSON
+///     Lines.
+///
+/// JsonTextCanonicalizer It keeps the reader's document and the output's room
+/// from text to text, so that a small text costs no allocation once the first
 /// has been read, and it takes StrictJsonOptions.
 //
 //===----------------------------------------------------------------------===//
@@ -12,7 +17,7 @@
 #ifndef QXLOWER_CANONICAL_JSON_JSONTEXTCANONICALIZER_H
 #define QXLOWER_CANONICAL_JSON_JSONTEXTCANONICALIZER_H
 
-#include "canonical_json/CanonicalJsonEmitter.h"
+#include "canonical_json/CanonicalJsonLimits.h"
 #include "canonical_json/StrictJsonOptions.h"
 
 #include "llvm/ADT/StringRef.h"
@@ -24,6 +29,15 @@
 namespace qxlower {
 
 struct CompactDocument;
+
+/// Reads \p Text as parseStrictJson does and returns the canonical text of
+/// the value, the bytes canonicalizeJson writes for parseStrictJson's tree,
+/// or the same error. Builds no tree: the working memory beyond \p Text and
+/// the result is at most 24 bytes a value and member name, plus the decoded
+/// bytes of escaped strings and under 3 MiB, whatever the shape of the text;
+/// no native stack is used per level, so no depth needs a cap.
+llvm::Expected<std::string>
+canonicalizeJsonText(llvm::StringRef Text, const CanonicalJsonLimits &Limits);
 
 /// Canonicalizes text after text under one set of limits and options. Not
 /// shared between threads: give each thread its own.

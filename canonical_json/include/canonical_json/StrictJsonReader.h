@@ -1,10 +1,10 @@
 //===- canonical_json/StrictJsonReader.h - JSON text in ---------*- C++ -*-===//
 //
 /// \file
-/// The text road: the strict reader of JSON text and what it gives:
-///
-///   - parseStrictJson: JSON text to an llvm::json::Value tree;
-///   - canonicalizeJsonText: JSON text to its canonical text.
+/// The text road: the strict reader of JSON text, and parseStrictJson,
+/// JSON text to an llvm::json::Value tree. canonicalizeJsonText, JSON text
+/// to its canonical text through the same reader, is declared in
+/// JsonTextCanonicalizer.h, which this header includes.
 ///
 /// The reader accepts exactly RFC 8259 JSON restricted to I-JSON (RFC 7493),
 /// the input RFC 8785 is defined for: strict UTF-8, escapes decoded with
@@ -38,13 +38,12 @@
 #define QXLOWER_CANONICAL_JSON_STRICTJSONREADER_H
 
 #include "canonical_json/CanonicalJsonLimits.h"
+#include "canonical_json/JsonTextCanonicalizer.h"
 #include "canonical_json/StrictJsonError.h"
 
 #include "llvm/ADT/StringRef.h"
 #include "llvm/Support/Error.h"
 #include "llvm/Support/JSON.h"
-
-#include <string>
 
 namespace qxlower {
 
@@ -63,15 +62,6 @@ namespace qxlower {
 /// once a level, so keep maxDepth within the calling thread's stack.
 llvm::Expected<llvm::json::Value>
 parseStrictJson(llvm::StringRef Text, const CanonicalJsonLimits &Limits);
-
-/// Reads \p Text as parseStrictJson does and returns the canonical text of
-/// the value, the bytes canonicalizeJson writes for parseStrictJson's tree,
-/// or the same error. Builds no tree: the working memory beyond \p Text and
-/// the result is at most 24 bytes a value and member name, plus the decoded
-/// bytes of escaped strings and under 3 MiB, whatever the shape of the text;
-/// no native stack is used per level, so no depth needs a cap.
-llvm::Expected<std::string>
-canonicalizeJsonText(llvm::StringRef Text, const CanonicalJsonLimits &Limits);
 
 } // namespace qxlower
 

@@ -1,0 +1,30 @@
+//===- canonical_json/text/CanonicalTextWriter.h - Writer -------*- C++ -*-===//
+//
+/// \file
+/// writeCanonicalText: the canonical text of a CompactDocument, written
+/// without recursion into one string of the length measured while reading.
+/// A container whose text is canonical already is copied whole.
+//
+//===----------------------------------------------------------------------===//
+
+#ifndef QXLOWER_CANONICAL_JSON_TEXT_CANONICALTEXTWRITER_H
+#define QXLOWER_CANONICAL_JSON_TEXT_CANONICALTEXTWRITER_H
+
+#include "canonical_json/text/CompactDocument.h"
+
+#include <string>
+
+namespace qxlower {
+
+/// The canonical text of \p Document, as canonicalizeJson writes the same
+/// value: one allocation of exactly the measured length, no recursion.
+std::string writeCanonicalText(const CompactDocument &Document);
+
+/// Writes the canonical text of \p Document into \p Text, which is resized
+/// to the measured length: a caller that keeps \p Text from text to text
+/// reuses its room.
+void writeCanonicalText(const CompactDocument &Document, std::string &Text);
+
+} // namespace qxlower
+
+#endif // QXLOWER_CANONICAL_JSON_TEXT_CANONICALTEXTWRITER_H
