@@ -19,17 +19,20 @@
 
 namespace qxlower {
 
-/// A file being written in place of \p Target. Destroyed without commit(),
-/// it removes the temporary file and leaves the target untouched; an
-/// interrupt or termination signal removes it too. (A process killed with
-/// SIGKILL cannot clean up: its temporary file, ".NAME.tmp-XXXXXX" beside
-/// the target, stays.)
+/// A file being written in place of the file \p Name. Destroyed without
+/// commit(), it removes the temporary file and leaves the target untouched;
+/// an interrupt or termination signal removes it too. (A process killed
+/// with SIGKILL cannot clean up: its temporary file, ".NAME.tmp-XXXXXX"
+/// beside the target, stays.)
+///
+/// A link is written through: the file it names is replaced, the link
+/// kept. A device or a pipe (/dev/stdout, a FIFO) cannot be replaced and is
+/// written straight to. A file that may not be written is refused, as it is
+/// for an editor. Other hard links to a replaced file keep its old bytes.
 class AtomicFile {
 public:
-  /// Creates the temporary file beside \p Target, or fails with the
-  /// system's reason.
-  static llvm::Expected<AtomicFile> create(llvm::StringRef Target);
-
+  /// Prepares the output for \p Name, or fails with the system's reason.
+  static llvm::Expected<AtomicFile> create(llvm::StringRef Name);
   AtomicFile(AtomicFile &&Other);
   AtomicFile &operator=(AtomicFile &&) = delete;
   ~AtomicFile();
@@ -43,13 +46,22 @@ public:
   llvm::Error commit();
 
 private:
-  AtomicFile(std::string Target, std::string Temporary, int FD);
+  AtomicFile(std::string Name, std::string Target, std::string Temporary,
+             std::unique_ptr<llvm::raw_fd_ostream> Out);
+
+  /// Closes the stream, once.
+  void closeStream();
   /// Removes the temporary file, if it is still there.
   void discard();
 
+  /// The file as the user named it, for messages.
+  std::string name;
+  /// The file replaced: \p name, or the file a link names.
   std::string target;
+  /// The temporary file, or empty once renamed, removed, or for a device.
   std::string temporary;
   std::unique_ptr<llvm::raw_fd_ostream> out;
+  bool closed = false;
 };
 
 } // namespace qxlower

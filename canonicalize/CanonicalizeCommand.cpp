@@ -130,7 +130,7 @@ bool CommandRun::runDocument(StringRef Path, raw_fd_ostream *Out) {
   if (digester) {
     std::string Line;
     digester->appendHex(*Canonical, Line);
-    *Out << Line << "  " << digestName(Path) << '\n';
+    *Out << digestLine(Line, Path);
   } else {
     *Out << *Canonical;
     // Several texts are told apart by an LF after each.
@@ -167,9 +167,13 @@ bool CommandRun::runLines(StringRef Path, raw_fd_ostream *Out) {
 
   bool Refused = false;
   bool WriteFailed = false;
+  // A file that --lines --check accepts is written exactly as it is, and
+  // so, under -i, left as it is.
+  bool Unchanged = true;
   auto OnBatch = [&](LineBatch &Batch) {
     if (Out)
       Out->write(Batch.output.data(), Batch.output.size());
+    Unchanged = Unchanged && Batch.output == Batch.input;
     for (const LineReport &Report : Batch.reports) {
       if (!Report.refused) {
         different = true;
@@ -202,7 +206,7 @@ bool CommandRun::runLines(StringRef Path, raw_fd_ostream *Out) {
   }
   if (WriteFailed)
     return false;
-  if (Rewrite && !Refused)
+  if (Rewrite && !Refused && !Unchanged)
     if (Error Err = Rewrite->commit()) {
       commandError() << toString(std::move(Err)) << '\n';
       failed = true;

@@ -136,7 +136,6 @@ static void digestInto(DigestKind Kind, StringRef Bytes,
 #endif
 
 Digester::Digester(Digester &&) = default;
-Digester &Digester::operator=(Digester &&) = default;
 
 void Digester::appendHex(StringRef Bytes, std::string &Out) {
   unsigned char Digest[MaxDigestBytes];

@@ -28,7 +28,7 @@ public:
   explicit Digester(DigestKind Kind);
   ~Digester();
   Digester(Digester &&);
-  Digester &operator=(Digester &&);
+  Digester &operator=(Digester &&) = delete;
 
   /// Appends the lowercase hex digest of \p Bytes to \p Out.
   void appendHex(llvm::StringRef Bytes, std::string &Out);

@@ -16,7 +16,25 @@ StringRef qxlower::messageName(StringRef Path) {
   return Path == "-" ? StringRef("<stdin>") : Path;
 }
 
-StringRef qxlower::digestName(StringRef Path) { return Path; }
+std::string qxlower::digestLine(StringRef Hex, StringRef Path) {
+  std::string Line;
+  if (Path.find_first_of("\\\n\r") != StringRef::npos)
+    Line += '\\';
+  Line += Hex;
+  Line += "  ";
+  for (char C : Path) {
+    if (C == '\\')
+      Line += "\\\\";
+    else if (C == '\n')
+      Line += "\\n";
+    else if (C == '\r')
+      Line += "\\r";
+    else
+      Line += C;
+  }
+  Line += '\n';
+  return Line;
+}
 
 InputFault qxlower::describeFault(Error Fault, uint64_t FirstLine) {
   InputFault Result;

@@ -23,9 +23,12 @@ namespace qxlower {
 /// The name of the input \p Path in messages: "<stdin>" for "-".
 llvm::StringRef messageName(llvm::StringRef Path);
 
-/// The name of the input \p Path in a digest line, as sha256sum prints it:
-/// "-" for standard input.
-llvm::StringRef digestName(llvm::StringRef Path);
+/// The digest line of the input \p Path whose digest is \p Hex, as
+/// sha256sum prints it: "HEX  NAME", NAME "-" for standard input; a name
+/// holding a backslash, an LF or a CR is written with them escaped ("\\",
+/// "\n", "\r") and the line starts with a backslash, so that sha256sum -c
+/// reads it back.
+std::string digestLine(llvm::StringRef Hex, llvm::StringRef Path);
 
 /// Where a refused text's fault is, and what it is: the library's message
 /// without its "QXLOWER-BINDING-JSON: " prefix and without the position,

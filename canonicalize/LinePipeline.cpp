@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 using namespace llvm;
 using namespace qxlower;
@@ -136,6 +137,8 @@ void LinePipeline::work(Worker &W) {
 
 Expected<std::unique_ptr<LinePipeline::Job>>
 LinePipeline::readBatch(sys::fs::file_t Input) {
+  if (readFailure)
+    return errorCodeToError(std::exchange(readFailure, {}));
   if (atEnd && carry.empty())
     return nullptr;
   // A job handed on before is used again, with the room of its strings:
@@ -162,8 +165,17 @@ LinePipeline::readBatch(sys::fs::file_t Input) {
     Expected<size_t> Read = sys::fs::readNativeFile(
         Input, MutableArrayRef<char>(&Text[Old], ReadBytes));
     if (!Read) {
+      // The whole lines read before the failure are still handed on; the
+      // failure comes with the next batch.
       Text.resize(Old);
-      return Read.takeError();
+      readFailure = errorToErrorCode(Read.takeError());
+      atEnd = true;
+      carry.clear();
+      size_t Complete = StringRef(Text).rfind('\n') + 1;
+      Text.resize(Complete);
+      if (Text.empty())
+        return errorCodeToError(std::exchange(readFailure, {}));
+      return Next;
     }
     Text.resize(Old + *Read);
     if (*Read == 0) {
@@ -215,6 +227,7 @@ void LinePipeline::cancel() {
 Expected<bool> LinePipeline::run(sys::fs::file_t Input, BatchHandler OnBatch) {
   carry.clear();
   atEnd = false;
+  readFailure = {};
   linesHandedOn = 0;
   // Two batches a worker: one being canonicalized, one waiting.
   const size_t MostInFlight = threads.empty() ? 1 : 2 * threads.size();

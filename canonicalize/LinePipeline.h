@@ -30,6 +30,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -107,6 +108,9 @@ private:
   std::vector<std::unique_ptr<Job>> spare;
   std::string carry;
   bool atEnd = false;
+  /// A read that failed after whole lines of a batch had been read: the
+  /// next batch is this failure.
+  std::error_code readFailure;
   uint64_t linesHandedOn = 0;
 
   std::mutex lock;
