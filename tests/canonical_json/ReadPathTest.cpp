@@ -15,6 +15,7 @@
 
 #include "llvm/Support/FileSystem.h"
 #include "llvm/Support/MemoryBuffer.h"
+#include "llvm/Support/Path.h"
 
 #include "gtest/gtest.h"
 
@@ -215,7 +216,7 @@ TEST(ReadPathTest, TheJsonTestSuite) {
   size_t Files = 0;
   for (sys::fs::directory_iterator It(Folder, EC), End; It != End && !EC;
        It.increment(EC)) {
-    if (!StringRef(It->path()).endswith(".json"))
+    if (sys::path::extension(It->path()) != ".json")
       continue;
     ErrorOr<std::unique_ptr<MemoryBuffer>> File =
         MemoryBuffer::getFile(It->path());
