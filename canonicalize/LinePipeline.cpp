@@ -5,6 +5,7 @@
 #include "canonical_json/JsonLines.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -41,12 +42,25 @@ static void reportDifferentLine(LineBatch &Batch, uint64_t Line,
   Batch.reports.push_back(std::move(Report));
 }
 
+/// The LFs of \p Text, found by memchr, which takes a block at a time
+/// where StringRef::count takes a byte at a time.
+static uint64_t countLineFeeds(StringRef Text) {
+  uint64_t Count = 0;
+  for (const char *At = Text.begin(); At != Text.end(); ++Count) {
+    const void *Found = std::memchr(At, '\n', Text.end() - At);
+    if (!Found)
+      break;
+    At = static_cast<const char *>(Found) + 1;
+  }
+  return Count;
+}
+
 /// Canonicalizes the records of \p Batch with \p W's reader.
 static void processBatch(LineBatch &Batch, JsonLinesCanonicalizer &Lines,
                          Digester *Digest, const LineSettings &Settings) {
   StringRef Input = Batch.input;
-  Batch.lines =
-      Input.count('\n') + (!Input.empty() && Input.back() != '\n' ? 1 : 0);
+  Batch.lines = countLineFeeds(Input) +
+                (!Input.empty() && Input.back() != '\n' ? 1 : 0);
   // Under check, the lines without a record between two records are blank
   // lines, each a difference.
   uint64_t NextLine = 1;

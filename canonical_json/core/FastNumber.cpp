@@ -2,8 +2,6 @@
 
 #include "canonical_json/core/FastNumber.h"
 
-#include "canonical_json/core/CanonicalNumberDetail.h"
-
 #include "llvm/Support/Endian.h"
 
 #include <fast_float/fast_float.h>
@@ -42,7 +40,7 @@ static void stripZeros(uint64_t &Digits, int64_t &Exponent) {
 }
 
 FastNumber qxlower::detail::readFastNumber(const NumberText &Text) {
-  constexpr FastNumber Undecided{FastNumber::Undecided, 0, 0};
+  constexpr FastNumber Undecided{FastNumber::Undecided, {0, 0, 1, false}, 0};
   // An integer part of "0" holds no significant digit, nor do the zeros
   // after the point that follow it.
   bool IntegerZero = *Text.digits == '0';
@@ -78,7 +76,7 @@ FastNumber qxlower::detail::readFastNumber(const NumberText &Text) {
   fast_float::to_float(Text.negative, Rounded, Value);
 
   NumberDecimal Shortest = toNumberDecimal(Value);
-  FastNumber Result{FastNumber::Converted, Value,
+  FastNumber Result{FastNumber::Converted, Shortest,
                     numberDecimalLength(Shortest)};
   // The text is canonical when it is laid out as the canonical text is,
   // without exponent, in positional or "0.000…" form, without trailing

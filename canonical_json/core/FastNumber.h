@@ -15,6 +15,8 @@
 #ifndef QXLOWER_CANONICAL_JSON_CORE_FASTNUMBER_H
 #define QXLOWER_CANONICAL_JSON_CORE_FASTNUMBER_H
 
+#include "canonical_json/core/CanonicalNumberDetail.h"
+
 #include <cstdint>
 
 namespace qxlower {
@@ -46,8 +48,9 @@ struct FastNumber {
     Converted,
   };
   Outcome outcome;
-  /// The value, finite and not zero, unless Undecided.
-  double value;
+  /// The shortest decimal of the value, finite and not zero, unless
+  /// Undecided.
+  NumberDecimal decimal;
   /// The length of the canonical text, unless Undecided.
   uint64_t canonicalLength;
 };

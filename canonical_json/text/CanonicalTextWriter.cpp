@@ -90,7 +90,7 @@ void qxlower::writeCanonicalText(const CompactDocument &Document,
       break;
     case CompactNode::Number:
       Out.writeBounded<qxlower::detail::NumberScratchSize>([&](char *Text) {
-        return qxlower::detail::writeCanonicalNumber(Node.numberValue(), Text);
+        return qxlower::detail::writeNumberDecimal(Node.numberDecimal(), Text);
       });
       break;
     case CompactNode::VerbatimNumber:

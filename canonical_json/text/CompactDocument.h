@@ -26,6 +26,9 @@
 #ifndef QXLOWER_CANONICAL_JSON_TEXT_COMPACTDOCUMENT_H
 #define QXLOWER_CANONICAL_JSON_TEXT_COMPACTDOCUMENT_H
 
+#include "canonical_json/core/CanonicalNumberDetail.h"
+#include "canonical_json/text/MemberShapes.h"
+
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/StringRef.h"
 
@@ -43,7 +46,8 @@ public:
   enum Kind : uint8_t {
     /// null, true or false: a LiteralValue, and a view of its word.
     Literal,
-    /// A number held as its binary64 bits.
+    /// A number whose text is not its canonical text, held as the shortest
+    /// decimal of its value, from which the canonical text is written.
     Number,
     /// A number whose text is its canonical text: a view of size bytes.
     VerbatimNumber,
@@ -70,10 +74,11 @@ public:
   static CompactNode view(Kind K, const char *Begin, uint64_t Size) {
     return CompactNode(K, Size, reinterpret_cast<uintptr_t>(Begin));
   }
-  static CompactNode number(double Value) {
-    uint64_t Bits;
-    std::memcpy(&Bits, &Value, sizeof(Bits));
-    return CompactNode(Number, 0, Bits);
+  static CompactNode number(const detail::NumberDecimal &Decimal) {
+    uint64_t Packed = uint64_t(uint16_t(Decimal.exponent)) |
+                      uint64_t(Decimal.count) << 16 |
+                      uint64_t(Decimal.negative) << 24;
+    return CompactNode(Number, Packed, Decimal.digits);
   }
 
   /// An array or object (\p K) opened inside the open container \p Parent,
@@ -92,10 +97,11 @@ public:
   /// The bytes of a view or of a decoded string.
   const char *bytes() const { return reinterpret_cast<const char *>(data); }
   llvm::StringRef text() const { return llvm::StringRef(bytes(), size()); }
-  double numberValue() const {
-    double Value;
-    std::memcpy(&Value, &data, sizeof(Value));
-    return Value;
+  /// The shortest decimal of a number.
+  detail::NumberDecimal numberDecimal() const {
+    uint64_t Packed = size();
+    return {data, int16_t(uint16_t(Packed)), uint8_t(Packed >> 16),
+            bool(Packed >> 24 & 1)};
   }
 
   /// A Literal node's value.
@@ -140,7 +146,8 @@ public:
 private:
   // The layout, known to this class alone: the kind in the low 3 bits of
   // head, the spanned flag above it and the size above that; in data, a
-  // view's address, a number's bits, an open container's parent (low 32
+  // view's address, a number's digits (its exponent, digit count and sign
+  // in the size), an open container's parent (low 32
   // bits) and span mark (high 32 bits), or a closed one's end (low 32 bits)
   // and, for an object, its member offset, for a spanned container its span
   // field (high 32 bits).
@@ -238,9 +245,11 @@ struct CompactDocument {
   uint64_t canonicalLength = 0;
   /// The deepest nesting, the root at depth 1.
   uint64_t depth = 0;
+  /// The orders of the last objects sorted, which the next text may repeat.
+  MemberShapes shapes;
 
-  /// Empties the document for the next text, keeping the nodes' first block
-  /// and the member table's room.
+  /// Empties the document for the next text, keeping the nodes' first block,
+  /// the member table's room and the shapes.
   void reset() {
     nodes.reset();
     memberOrder.clear();

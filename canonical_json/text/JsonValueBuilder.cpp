@@ -28,11 +28,17 @@ struct BuildFrame {
 
 /// The number of a number node.
 static double numberOf(const CompactNode &Node) {
+  // A number's canonical text, its shortest digits, reads back to its
+  // value, as does a verbatim number's text.
+  char Canonical[qxlower::detail::NumberScratchSize];
+  StringRef Text = Node.text();
   if (Node.kind() == CompactNode::Number)
-    return Node.numberValue();
-  // A verbatim number's text is read again: it reads back to its value.
+    Text = StringRef(Canonical,
+                     qxlower::detail::writeNumberDecimal(Node.numberDecimal(),
+                                                         Canonical) -
+                         Canonical);
   double Value = 0;
-  std::from_chars(Node.bytes(), Node.bytes() + Node.size(), Value);
+  std::from_chars(Text.begin(), Text.end(), Value);
   return Value;
 }
 

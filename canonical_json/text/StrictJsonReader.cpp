@@ -40,13 +40,16 @@ constexpr uint32_t NoNode = ~uint32_t(0);
 /// limits are held against.
 class StrictJsonReader {
 public:
-  /// A reader of \p Text under \p Limits.
-  StrictJsonReader(StringRef Text, const CanonicalJsonLimits &Limits)
+  /// A reader of \p Text under \p Limits and \p Options into \p Document,
+  /// which is emptied first and keeps its room.
+  StrictJsonReader(StringRef Text, const CanonicalJsonLimits &Limits,
+                   const StrictJsonOptions &Options, CompactDocument &Document)
       : text(Text), begin(Text.begin()), cursor(Text.begin()), end(Text.end()),
-        limits(Limits), counts(Limits),
+        limits(Limits), counts(Limits), options(Options), doc(Document),
         fast(qxlower::detail::threadReadPath() ==
              qxlower::detail::ReadPath::Fast),
         spans(fast && Text.size() < ~uint32_t(0)) {
+    doc.reset();
     doc.text = begin;
   }
 
@@ -58,17 +61,6 @@ public:
   Error readUpToDuplicateName(uint32_t Name) {
     duplicateToLocate = Name;
     return read();
-  }
-
-  CompactDocument &document() { return doc; }
-
-  /// Reads with \p Options into \p Reused, emptied, instead of a new
-  /// document; document() gives it back.
-  void reuse(const StrictJsonOptions &Options, CompactDocument &&Reused) {
-    options = Options;
-    doc = std::move(Reused);
-    doc.reset();
-    doc.text = begin;
   }
 
 private:
@@ -154,6 +146,8 @@ private:
   const char *end;
   const CanonicalJsonLimits &limits;
   LimitCounter counts;
+  StrictJsonOptions options;
+  CompactDocument &doc;
   /// The node of a duplicate member name to stop at, or NoNode.
   uint32_t duplicateToLocate = NoNode;
   /// Whether the block scans and the fast number conversion are used.
@@ -167,18 +161,10 @@ private:
   /// inside it.
   bool openSpanned = false;
   const char *openStart = nullptr;
-  /// The names of the last small object sorted on the fast path, in text
-  /// order, and their order by name as positions in text order: the next
-  /// object of the same names in the same order takes it without sorting.
-  static constexpr size_t ShapeSize = 64;
-  uint32_t shapeNames[ShapeSize];
-  uint8_t shapeOrder[ShapeSize];
-  size_t shapeCount = 0;
-  /// Sorts the \p Count names at \p Names, in text order, by the last
-  /// shape if they are its names; else sorts them and keeps their shape.
+  /// Sorts the \p Count names at \p Names, in text order, by a shape the
+  /// document keeps if they are its names; else sorts them and keeps their
+  /// shape.
   void sortByShape(uint32_t *Names, size_t Count);
-  StrictJsonOptions options;
-  CompactDocument doc;
   /// The innermost open container, or NoNode, with its elements or members
   /// so far, which its node gets when it closes or another opens in it.
   uint32_t open = NoNode;
@@ -205,8 +191,8 @@ Error StrictJsonReader::duplicateName(uint32_t Name) {
                                        Node.bytes() - 1 - begin);
   // A decoded name does not know where it stands in the text: the text is
   // read again up to it, which fails there.
-  StrictJsonReader Again(text, limits);
-  Again.options = options;
+  CompactDocument Scratch;
+  StrictJsonReader Again(text, limits, options, Scratch);
   if (Error Err = Again.readUpToDuplicateName(Name))
     return Err;
   llvm_unreachable("a duplicate name is read again without its error");
@@ -403,24 +389,22 @@ static void sortMembers(const CompactNodeStore &Nodes, uint32_t *Names,
 
 void StrictJsonReader::sortByShape(uint32_t *Names, size_t Count) {
   const CompactNodeStore &Nodes = doc.nodes;
-  uint32_t TextOrder[ShapeSize];
+  uint32_t TextOrder[MemberShapes::MaxMembers];
   std::copy(Names, Names + Count, TextOrder);
-  bool Same = Count == shapeCount;
-  for (size_t I = 0; Same && I < Count; ++I)
-    Same = Nodes[shapeNames[I]].text() == Nodes[Names[I]].text();
-  if (Same) {
+  auto NameAt = [&](size_t I) { return Nodes[TextOrder[I]].text(); };
+  if (const uint8_t *Order = doc.shapes.find(Count, NameAt)) {
     for (size_t I = 0; I < Count; ++I)
-      Names[I] = TextOrder[shapeOrder[I]];
+      Names[I] = TextOrder[Order[I]];
     return;
   }
   sortMembers(Nodes, Names, Count);
   // Text order is node order: each sorted name's position is found by
   // bisection.
+  uint8_t Order[MemberShapes::MaxMembers];
   for (size_t I = 0; I < Count; ++I)
-    shapeOrder[I] = uint8_t(
-        std::lower_bound(TextOrder, TextOrder + Count, Names[I]) - TextOrder);
-  std::copy(TextOrder, TextOrder + Count, shapeNames);
-  shapeCount = Count;
+    Order[I] = uint8_t(std::lower_bound(TextOrder, TextOrder + Count, Names[I]) -
+                       TextOrder);
+  doc.shapes.keep(Count, NameAt, Order);
 }
 
 Error StrictJsonReader::closeContainer() {
@@ -448,7 +432,7 @@ Error StrictJsonReader::closeContainer() {
                                        Nodes[Names[I]].text());
     Spanned = Spanned && Ordered;
     if (!Ordered) {
-      if (fast && Count <= ShapeSize)
+      if (fast && Count <= MemberShapes::MaxMembers)
         sortByShape(Names, Count);
       else
         sortMembers(Nodes, Names, Count);
@@ -654,7 +638,7 @@ Error StrictJsonReader::readNumber() {
         return append(
             CompactNode::view(CompactNode::VerbatimNumber, Start, Length),
             Start);
-      return append(CompactNode::number(Fast.value), Start);
+      return append(CompactNode::number(Fast.decimal), Start);
     }
   }
 
@@ -689,15 +673,17 @@ Error StrictJsonReader::readNumber() {
                                         : fault::NumberOutOfRange,
                 Start);
 
+  qxlower::detail::NumberDecimal Decimal =
+      qxlower::detail::toNumberDecimal(Binary64);
   char Canonical[qxlower::detail::NumberScratchSize];
   size_t CanonicalLength =
-      qxlower::detail::writeCanonicalNumber(Binary64, Canonical) - Canonical;
+      qxlower::detail::writeNumberDecimal(Decimal, Canonical) - Canonical;
   if (Error Err = chargeOutput(CanonicalLength, Start))
     return Err;
   if (StringRef(Canonical, CanonicalLength) == StringRef(Start, Length))
     return append(CompactNode::view(CompactNode::VerbatimNumber, Start, Length),
                   Start);
-  return append(CompactNode::number(Binary64), Start);
+  return append(CompactNode::number(Decimal), Start);
 }
 
 Error StrictJsonReader::readString() {
@@ -829,19 +815,17 @@ Error StrictJsonReader::readHexUnit(const char *Escape, uint16_t &Unit) {
 
 Expected<json::Value>
 qxlower::parseStrictJson(StringRef Text, const CanonicalJsonLimits &Limits) {
-  StrictJsonReader Reader(Text, Limits);
+  CompactDocument Document;
+  StrictJsonReader Reader(Text, Limits, {}, Document);
   if (Error Err = Reader.read())
     return Err;
-  return buildJsonValue(Reader.document());
+  return buildJsonValue(Document);
 }
 
 Error qxlower::readStrictJsonInto(StringRef Text,
                                   const CanonicalJsonLimits &Limits,
                                   const StrictJsonOptions &Options,
                                   CompactDocument &Document) {
-  StrictJsonReader Reader(Text, Limits);
-  Reader.reuse(Options, std::move(Document));
-  Error Err = Reader.read();
-  Document = std::move(Reader.document());
-  return Err;
+  StrictJsonReader Reader(Text, Limits, Options, Document);
+  return Reader.read();
 }
