@@ -59,8 +59,8 @@ static uint64_t countLineFeeds(StringRef Text) {
 static void processBatch(LineBatch &Batch, JsonLinesCanonicalizer &Lines,
                          Digester *Digest, const LineSettings &Settings) {
   StringRef Input = Batch.input;
-  Batch.lines = countLineFeeds(Input) +
-                (!Input.empty() && Input.back() != '\n' ? 1 : 0);
+  Batch.lines =
+      countLineFeeds(Input) + (!Input.empty() && Input.back() != '\n' ? 1 : 0);
   // Under check, the lines without a record between two records are blank
   // lines, each a difference.
   uint64_t NextLine = 1;

@@ -33,10 +33,9 @@ static double numberOf(const CompactNode &Node) {
   char Canonical[qxlower::detail::NumberScratchSize];
   StringRef Text = Node.text();
   if (Node.kind() == CompactNode::Number)
-    Text = StringRef(Canonical,
-                     qxlower::detail::writeNumberDecimal(Node.numberDecimal(),
-                                                         Canonical) -
-                         Canonical);
+    Text = StringRef(Canonical, qxlower::detail::writeNumberDecimal(
+                                    Node.numberDecimal(), Canonical) -
+                                    Canonical);
   double Value = 0;
   std::from_chars(Text.begin(), Text.end(), Value);
   return Value;

@@ -30,22 +30,15 @@ public:
   /// The order by name of the \p Count names that \p NameAt gives by
   /// position in text order, as positions in text order; nullptr unless a
   /// shape kept has exactly these names in this order.
-  template <typename NameFn>
-  const uint8_t *find(size_t Count, NameFn NameAt) const {
-    uint64_t Key = keyOf(Count, NameAt);
-    for (const Shape &Kept : shapes) {
-      if (Kept.key != Key || Kept.count != Count)
-        continue;
-      const char *Names = Kept.names.data();
-      bool Same = true;
-      for (size_t I = 0; Same && I < Count; ++I) {
-        llvm::StringRef Name = NameAt(I);
-        Same = Name.size() == Kept.sizes[I] &&
-               std::memcmp(Names, Name.data(), Name.size()) == 0;
-        Names += Name.size();
-      }
-      if (Same)
+  template <typename NameFn> const uint8_t *find(size_t Count, NameFn NameAt) {
+    // From the shape found last: records mostly repeat it.
+    for (size_t Tried = 0; Tried < KeptShapes; ++Tried) {
+      size_t Index = (found + Tried) % KeptShapes;
+      const Shape &Kept = shapes[Index];
+      if (Kept.count == Count && sameNames(Kept, NameAt)) {
+        found = Index;
         return Kept.order;
+      }
     }
     return nullptr;
   }
@@ -56,7 +49,6 @@ public:
   void keep(size_t Count, NameFn NameAt, const uint8_t *Order) {
     Shape &Kept = shapes[next];
     next = (next + 1) % KeptShapes;
-    Kept.key = keyOf(Count, NameAt);
     Kept.count = uint32_t(Count);
     Kept.names.clear();
     for (size_t I = 0; I < Count; ++I) {
@@ -70,20 +62,7 @@ public:
 private:
   static constexpr size_t KeptShapes = 8;
 
-  /// A key of the names' sizes and first bytes, which tells most shapes
-  /// apart before their names are compared.
-  template <typename NameFn> static uint64_t keyOf(size_t Count, NameFn NameAt) {
-    uint64_t Key = Count;
-    for (size_t I = 0; I < Count; ++I) {
-      llvm::StringRef Name = NameAt(I);
-      uint64_t First = Name.empty() ? 0 : uint8_t(Name.front()) + 1;
-      Key = (Key ^ Name.size() ^ First << 32) * 0x100000001B3;
-    }
-    return Key;
-  }
-
   struct Shape {
-    uint64_t key = 0;
     /// No shape: no object has no members and is sorted.
     uint32_t count = 0;
     /// The names in text order, one after the other, and their sizes.
@@ -91,8 +70,32 @@ private:
     uint64_t sizes[MaxMembers];
     uint8_t order[MaxMembers];
   };
+
+  /// Whether \p NameAt gives the names of \p Kept, which has as many.
+  template <typename NameFn>
+  static bool sameNames(const Shape &Kept, NameFn NameAt) {
+    const char *Names = Kept.names.data();
+    for (size_t I = 0; I < Kept.count; ++I) {
+      llvm::StringRef Name = NameAt(I);
+      if (Name.size() != Kept.sizes[I])
+        return false;
+      // Names are short: a loop beats a call of memcmp.
+      if (Name.size() < 16) {
+        for (size_t Byte = 0; Byte < Name.size(); ++Byte)
+          if (Names[Byte] != Name[Byte])
+            return false;
+      } else if (std::memcmp(Names, Name.data(), Name.size()) != 0) {
+        return false;
+      }
+      Names += Name.size();
+    }
+    return true;
+  }
+
   Shape shapes[KeptShapes];
+  /// The shape to replace next, and the one found last.
   size_t next = 0;
+  size_t found = 0;
 };
 
 } // namespace qxlower

@@ -402,8 +402,8 @@ void StrictJsonReader::sortByShape(uint32_t *Names, size_t Count) {
   // bisection.
   uint8_t Order[MemberShapes::MaxMembers];
   for (size_t I = 0; I < Count; ++I)
-    Order[I] = uint8_t(std::lower_bound(TextOrder, TextOrder + Count, Names[I]) -
-                       TextOrder);
+    Order[I] = uint8_t(
+        std::lower_bound(TextOrder, TextOrder + Count, Names[I]) - TextOrder);
   doc.shapes.keep(Count, NameAt, Order);
 }
 

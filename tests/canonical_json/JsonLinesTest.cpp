@@ -147,7 +147,10 @@ TEST(JsonLinesTest, AFaultHandlerThatReturnsTheFaultStopsThere) {
 
 TEST(JsonLinesTest, AReusedReaderGivesWhatAFreshOneGives) {
   // Texts that leave state behind: many nodes past the first block, many
-  // members, decoded strings, a refusal halfway, deep nesting.
+  // members, decoded strings, a refusal halfway, deep nesting, and the
+  // member orders kept from text to text: names of the same sizes and
+  // first bytes in another order, a repeated name, more shapes than are
+  // kept.
   std::string Large = "[";
   for (int I = 0; I < 30000; ++I)
     Large += "{\"b\":" + std::to_string(I) + ",\"a\":\"\\u00e9\"},";
@@ -160,10 +163,17 @@ TEST(JsonLinesTest, AReusedReaderGivesWhatAFreshOneGives) {
       "[" + std::string(1000, '[') + std::string(1001, ']'),
       R"({"\u0062":1,"a":2})",
       "[]",
+      R"({"bb":1,"ba":2,"bc":3})",
+      R"({"bc":1,"ba":2,"bb":3})",
+      R"({"bc":1,"ba":2,"bc":3})",
+      R"({"b\u0062":1,"ba":2,"bc":3})",
   };
+  std::vector<std::string> Shapes(std::begin(Texts), std::end(Texts));
+  for (char Name = 'a'; Name <= 'l'; ++Name)
+    Shapes.push_back(std::string("{\"z\":0,\"") + Name + "\":1}");
   JsonTextCanonicalizer Reused(unlimitedLimits());
   for (int Round = 0; Round < 2; ++Round)
-    for (const std::string &Text : Texts) {
+    for (const std::string &Text : Shapes) {
       Expected<StringRef> Ours = Reused.canonicalize(Text);
       std::string Result = Ours ? Ours->str() : toString(Ours.takeError());
       EXPECT_EQ(Result, singleText(Text)) << Text.substr(0, 40);
