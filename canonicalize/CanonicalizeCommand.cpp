@@ -173,7 +173,9 @@ bool CommandRun::runLines(StringRef Path, raw_fd_ostream *Out) {
   auto OnBatch = [&](LineBatch &Batch) {
     if (Out)
       Out->write(Batch.output.data(), Batch.output.size());
-    Unchanged = Unchanged && Batch.output == Batch.input;
+    if (Rewrite)
+      if (Rewrite)
+        Unchanged = Unchanged && Batch.output == Batch.input;
     for (const LineReport &Report : Batch.reports) {
       if (!Report.refused) {
         different = true;
@@ -196,7 +198,7 @@ bool CommandRun::runLines(StringRef Path, raw_fd_ostream *Out) {
     }
     return true;
   };
-  Expected<bool> Finished = lines->run(Input, OnBatch);
+  Expected<bool> Finished = lines->run(Input, !IsStdin, OnBatch);
   if (!IsStdin)
     sys::fs::closeFile(Input);
   if (!Finished) {

@@ -12,14 +12,24 @@
 using namespace llvm;
 using namespace qxlower;
 
-/// Bytes read at a time, and the size from which a batch is cut at its last
-/// LF: large enough that handing a batch on costs little beside its
-/// records, small enough that the batches in flight stay a few MiB.
-static constexpr size_t ReadBytes = size_t(256) << 10;
-static constexpr size_t BatchBytes = size_t(1) << 20;
+/// Bytes read at a time from an input that is not a regular file. Batches
+/// are large enough that handing one on costs little beside its records,
+/// small enough that the batches in flight stay a few MiB.
+static constexpr size_t ReadBytes = size_t(64) << 10;
+/// Bytes read at a time past a batch's own bytes, to the end of its last
+/// line or of the first line that starts in it.
+static constexpr size_t LineReadBytes = size_t(64) << 10;
 
 struct LinePipeline::Job {
   LineBatch batch;
+  /// Read by the worker: the lines that start in the batchBytes at offset
+  /// chunkStart of the file.
+  bool atOffset = false;
+  uint64_t chunkStart = 0;
+  /// The file ended within the lines read.
+  bool reachedEnd = false;
+  /// A read that failed: the batch holds the whole lines read before it.
+  std::error_code readFailure;
   bool done = false;
 };
 
@@ -32,6 +42,8 @@ struct LinePipeline::Worker {
   }
   JsonLinesCanonicalizer lines;
   std::unique_ptr<Digester> digester;
+  /// Room for the bytes read to find where a batch's first line starts.
+  std::string scratch;
 };
 
 static void reportDifferentLine(LineBatch &Batch, uint64_t Line,
@@ -40,6 +52,98 @@ static void reportDifferentLine(LineBatch &Batch, uint64_t Line,
   Report.fault.line = Line;
   Report.fault.message = std::move(Why);
   Batch.reports.push_back(std::move(Report));
+}
+
+/// Reads \p Count bytes of \p Input at \p Offset onto the end of \p Text;
+/// fewer only at the end of the file, which \p ReachedEnd then tells.
+static std::error_code readAt(sys::fs::file_t Input, uint64_t Offset,
+                              size_t Count, std::string &Text,
+                              bool &ReachedEnd) {
+  size_t Old = Text.size();
+  Text.resize(Old + Count);
+  size_t Got = 0;
+  std::error_code Failure;
+  while (Got < Count) {
+    Expected<size_t> Read = sys::fs::readNativeFileSlice(
+        Input, MutableArrayRef<char>(&Text[Old + Got], Count - Got),
+        Offset + Got);
+    if (!Read) {
+      Failure = errorToErrorCode(Read.takeError());
+      break;
+    }
+    if (*Read == 0) {
+      ReachedEnd = true;
+      break;
+    }
+    Got += *Read;
+  }
+  Text.resize(Old + Got);
+  return Failure;
+}
+
+/// Where the first line that starts in [\p Start, \p Owned) begins: after
+/// the first LF from the byte before Start on. Owned if there is none, and
+/// the end of the file if that comes first, with \p ReachedEnd set.
+static Expected<uint64_t> firstLineStart(sys::fs::file_t Input, uint64_t Start,
+                                         uint64_t Owned, std::string &Scratch,
+                                         bool &ReachedEnd) {
+  if (Start == 0)
+    return 0;
+  for (uint64_t Offset = Start - 1; Offset + 1 < Owned;
+       Offset += Scratch.size()) {
+    Scratch.clear();
+    size_t Count = std::min<uint64_t>(LineReadBytes, Owned - 1 - Offset);
+    if (std::error_code Failure =
+            readAt(Input, Offset, Count, Scratch, ReachedEnd))
+      return errorCodeToError(Failure);
+    size_t Feed = Scratch.find('\n');
+    if (Feed != std::string::npos)
+      return Offset + Feed + 1;
+    if (ReachedEnd)
+      return Offset + Scratch.size();
+  }
+  return Owned;
+}
+
+/// Reads into \p Text the lines of \p Input that start in the \p Size
+/// bytes at \p Start: from the first of them to the LF that ends the last
+/// one, or to the end of the file; none if one line runs through all of
+/// those bytes. After a failed read, Text holds the whole lines read before
+/// it.
+static std::error_code readLinesAt(sys::fs::file_t Input, uint64_t Start,
+                                   size_t Size, std::string &Text,
+                                   bool &ReachedEnd, std::string &Scratch) {
+  Text.clear();
+  ReachedEnd = false;
+  uint64_t Owned = Start + Size;
+  bool Ended = false;
+  Expected<uint64_t> First =
+      firstLineStart(Input, Start, Owned, Scratch, Ended);
+  if (!First)
+    return errorToErrorCode(First.takeError());
+  if (*First >= Owned)
+    return {};
+  std::error_code Failure =
+      readAt(Input, *First, Owned - *First, Text, ReachedEnd);
+  // The last line ends at the first LF from the last of the batch's own
+  // bytes on.
+  size_t Scan = std::min<uint64_t>(Owned - 1 - *First, Text.size());
+  while (!Failure) {
+    size_t Feed = Text.find('\n', Scan);
+    if (Feed != std::string::npos) {
+      // Bytes after the LF are the next batch's lines.
+      ReachedEnd = ReachedEnd && Feed + 1 == Text.size();
+      Text.resize(Feed + 1);
+      return {};
+    }
+    if (ReachedEnd)
+      return {};
+    Scan = Text.size();
+    Failure =
+        readAt(Input, *First + Text.size(), LineReadBytes, Text, ReachedEnd);
+  }
+  Text.resize(StringRef(Text).rfind('\n') + 1);
+  return Failure;
 }
 
 /// The LFs of \p Text, found by memchr, which takes a block at a time
@@ -110,14 +214,16 @@ static void processBatch(LineBatch &Batch, JsonLinesCanonicalizer &Lines,
     ReportBlankLines(Batch.lines + 1);
 }
 
-LinePipeline::LinePipeline(const LineSettings &Settings, unsigned Threads)
-    : settings(Settings) {
+LinePipeline::LinePipeline(const LineSettings &Settings, unsigned Threads,
+                           size_t BatchBytes)
+    : settings(Settings), batchBytes(std::max<size_t>(BatchBytes, 1)) {
   unsigned Count = std::max(Threads, 1u);
   for (unsigned I = 0; I != Count; ++I)
     workers.push_back(std::make_unique<Worker>(settings));
-  if (Count == 1)
-    return;
-  for (unsigned I = 0; I != Count; ++I)
+  // The calling thread is the first worker: it canonicalizes batches too
+  // while it waits for the oldest, so that there is a thread a core and
+  // no more.
+  for (unsigned I = 1; I != Count; ++I)
     threads.emplace_back([this, I] { work(*workers[I]); });
 }
 
@@ -131,6 +237,13 @@ LinePipeline::~LinePipeline() {
     Thread.join();
 }
 
+void LinePipeline::process(Job &J, Worker &W) {
+  if (J.atOffset)
+    J.readFailure = readLinesAt(positionalInput, J.chunkStart, batchBytes,
+                                J.batch.input, J.reachedEnd, W.scratch);
+  processBatch(J.batch, W.lines, W.digester.get(), settings);
+}
+
 void LinePipeline::work(Worker &W) {
   std::unique_lock<std::mutex> Guard(lock);
   while (true) {
@@ -141,7 +254,7 @@ void LinePipeline::work(Worker &W) {
     queue.pop_front();
     ++running;
     Guard.unlock();
-    processBatch(Next->batch, W.lines, W.digester.get(), settings);
+    process(*Next, W);
     Guard.lock();
     --running;
     Next->done = true;
@@ -149,12 +262,7 @@ void LinePipeline::work(Worker &W) {
   }
 }
 
-Expected<std::unique_ptr<LinePipeline::Job>>
-LinePipeline::readBatch(sys::fs::file_t Input) {
-  if (readFailure)
-    return errorCodeToError(std::exchange(readFailure, {}));
-  if (atEnd && carry.empty())
-    return nullptr;
+std::unique_ptr<LinePipeline::Job> LinePipeline::freshJob() {
   // A job handed on before is used again, with the room of its strings:
   // fresh ones would cost a page fault every 4 KiB of every batch.
   std::unique_ptr<Job> Next;
@@ -169,8 +277,21 @@ LinePipeline::readBatch(sys::fs::file_t Input) {
   Batch.reports.clear();
   Batch.lines = 0;
   Batch.stopped = false;
+  Next->atOffset = false;
+  Next->reachedEnd = false;
+  Next->readFailure = {};
   Next->done = false;
-  std::string &Text = Batch.input;
+  return Next;
+}
+
+Expected<std::unique_ptr<LinePipeline::Job>>
+LinePipeline::readBatch(sys::fs::file_t Input) {
+  if (readFailure)
+    return errorCodeToError(std::exchange(readFailure, {}));
+  if (atEnd && carry.empty())
+    return nullptr;
+  std::unique_ptr<Job> Next = freshJob();
+  std::string &Text = Next->batch.input;
   Text.assign(carry);
   carry.clear();
   while (!atEnd) {
@@ -197,7 +318,7 @@ LinePipeline::readBatch(sys::fs::file_t Input) {
       break;
     }
     // A batch ends at an LF, however long its last line.
-    if (Text.size() >= BatchBytes &&
+    if (Text.size() >= batchBytes &&
         StringRef(Text).drop_front(Old).contains('\n'))
       break;
   }
@@ -213,17 +334,48 @@ LinePipeline::readBatch(sys::fs::file_t Input) {
   return Next;
 }
 
-bool LinePipeline::handOn(BatchHandler OnBatch) {
+void LinePipeline::start(std::unique_ptr<Job> Next) {
+  Job *Started = Next.get();
+  inFlight.push_back(std::move(Next));
+  if (threads.empty()) {
+    process(*Started, *workers.front());
+    Started->done = true;
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> Guard(lock);
+    queue.push_back(Started);
+  }
+  jobQueued.notify_one();
+}
+
+bool LinePipeline::handOn(BatchHandler OnBatch, bool &LastOne) {
   std::unique_ptr<Job> Oldest = std::move(inFlight.front());
   inFlight.pop_front();
   if (!threads.empty()) {
     std::unique_lock<std::mutex> Guard(lock);
-    jobDone.wait(Guard, [&] { return Oldest->done; });
+    while (!Oldest->done) {
+      if (queue.empty()) {
+        jobDone.wait(Guard);
+        continue;
+      }
+      Job *Next = queue.front();
+      queue.pop_front();
+      ++running;
+      Guard.unlock();
+      process(*Next, *workers.front());
+      Guard.lock();
+      --running;
+      Next->done = true;
+    }
   }
   LineBatch &Batch = Oldest->batch;
   for (LineReport &Report : Batch.reports)
     Report.fault.line += linesHandedOn;
   linesHandedOn += Batch.lines;
+  LastOne = Oldest->reachedEnd;
+  if (Oldest->readFailure)
+    readFailure = Oldest->readFailure;
   bool GoOn = OnBatch(Batch) && !Batch.stopped;
   spare.push_back(std::move(Oldest));
   return GoOn;
@@ -235,21 +387,62 @@ void LinePipeline::cancel() {
     queue.clear();
     jobDone.wait(Guard, [&] { return running == 0; });
   }
-  inFlight.clear();
+  while (!inFlight.empty()) {
+    spare.push_back(std::move(inFlight.front()));
+    inFlight.pop_front();
+  }
 }
 
-Expected<bool> LinePipeline::run(sys::fs::file_t Input, BatchHandler OnBatch) {
+/// Two batches a worker: one being canonicalized, one waiting; one alone
+/// where the calling thread is the only one.
+static size_t mostInFlight(size_t Workers) {
+  return Workers == 1 ? 1 : 2 * Workers;
+}
+
+Expected<bool> LinePipeline::runAtOffsets(BatchHandler OnBatch) {
+  uint64_t NextStart = 0;
+  while (true) {
+    while (inFlight.size() < mostInFlight(workers.size())) {
+      std::unique_ptr<Job> Next = freshJob();
+      Next->atOffset = true;
+      Next->chunkStart = NextStart;
+      NextStart += batchBytes;
+      start(std::move(Next));
+    }
+    // The batch that reaches the end of the file is the last: the file
+    // read is the file as it was then, even if it grows.
+    bool LastOne = false;
+    bool GoOn = handOn(OnBatch, LastOne);
+    if (!GoOn || LastOne || readFailure) {
+      cancel();
+      if (readFailure)
+        return errorCodeToError(std::exchange(readFailure, {}));
+      return GoOn;
+    }
+  }
+}
+
+Expected<bool> LinePipeline::run(sys::fs::file_t Input, bool FromStart,
+                                 BatchHandler OnBatch) {
   carry.clear();
   atEnd = false;
   readFailure = {};
   linesHandedOn = 0;
-  // Two batches a worker: one being canonicalized, one waiting.
-  const size_t MostInFlight = threads.empty() ? 1 : 2 * threads.size();
+  sys::fs::file_status Status;
+  if (FromStart && !sys::fs::status(Input, Status) &&
+      Status.type() == sys::fs::file_type::regular_file) {
+    positionalInput = Input;
+    Expected<bool> Finished = runAtOffsets(OnBatch);
+    positionalInput = sys::fs::kInvalidFile;
+    return Finished;
+  }
+  const size_t MostInFlight = mostInFlight(workers.size());
   while (true) {
     Expected<std::unique_ptr<Job>> Next = readBatch(Input);
     if (!Next) {
+      bool LastOne;
       while (!inFlight.empty())
-        if (!handOn(OnBatch)) {
+        if (!handOn(OnBatch, LastOne)) {
           cancel();
           consumeError(Next.takeError());
           return false;
@@ -257,23 +450,11 @@ Expected<bool> LinePipeline::run(sys::fs::file_t Input, BatchHandler OnBatch) {
       return Next.takeError();
     }
     bool Last = *Next == nullptr;
-    if (!Last) {
-      Job *Queued = Next->get();
-      inFlight.push_back(std::move(*Next));
-      if (threads.empty()) {
-        Worker &W = *workers.front();
-        processBatch(Queued->batch, W.lines, W.digester.get(), settings);
-        Queued->done = true;
-      } else {
-        {
-          std::lock_guard<std::mutex> Guard(lock);
-          queue.push_back(Queued);
-        }
-        jobQueued.notify_one();
-      }
-    }
+    if (!Last)
+      start(std::move(*Next));
+    bool LastOne;
     while (!inFlight.empty() && (Last || inFlight.size() >= MostInFlight))
-      if (!handOn(OnBatch)) {
+      if (!handOn(OnBatch, LastOne)) {
         cancel();
         return false;
       }

@@ -1,13 +1,16 @@
 //===- canonicalize/LinePipeline.h - JSON Lines on every core ---*- C++ -*-===//
 //
 /// \file
-/// LinePipeline: the --lines run of quillex-canonicalize. The input is read
-/// in blocks and cut into batches of whole lines; worker threads
-/// canonicalize the batches' records, each with its own reader whose room
-/// is reused from record to record; the calling thread hands the batches'
-/// results on in input order. At most a few batches are in flight, so
-/// memory is bounded by the batch size times the threads, plus the longest
-/// line, whatever the length of the input.
+/// LinePipeline: the --lines run of quillex-canonicalize. The input is cut
+/// into batches of whole lines; worker threads canonicalize the batches'
+/// records, each with its own reader whose room is reused from record to
+/// record; the calling thread hands the batches' results on in input order.
+/// A regular file is read by the workers themselves, each batch at its own
+/// offset, so that reading takes no turn of its own and each batch's bytes
+/// arrive in the cache of the core that reads them; any other input is
+/// read by the calling thread, in blocks, and cut there. At most a few
+/// batches are in flight, so memory is bounded by the batch size times the
+/// threads, plus the longest line, whatever the length of the input.
 //
 //===----------------------------------------------------------------------===//
 
@@ -77,29 +80,51 @@ public:
   /// Handed each batch in input order; returns false to stop the run.
   using BatchHandler = llvm::function_ref<bool(LineBatch &)>;
 
-  /// A pipeline of \p Threads workers (0: one a core; 1: none, the calling
-  /// thread canonicalizes too).
-  LinePipeline(const LineSettings &Settings, unsigned Threads);
+  /// The size from which a batch is cut at its next LF: a few batches in
+  /// flight stay within the caches and touch few fresh pages, whose faults
+  /// cost more than handing a batch on.
+  static constexpr size_t DefaultBatchBytes = size_t(256) << 10;
+
+  /// A pipeline of \p Threads workers (0: one a core), the calling thread
+  /// the first of them, cutting batches of about \p BatchBytes.
+  LinePipeline(const LineSettings &Settings, unsigned Threads,
+               size_t BatchBytes = DefaultBatchBytes);
   ~LinePipeline();
 
-  /// Reads \p Input to its end and hands on its batches. Returns false if
-  /// \p OnBatch stopped the run, else true; or the read's failure, after
-  /// the batches read before it.
-  llvm::Expected<bool> run(llvm::sys::fs::file_t Input, BatchHandler OnBatch);
+  /// Reads \p Input to its end and hands on its batches. \p FromStart says
+  /// that Input was opened here, so that its first byte is the input's;
+  /// a regular file is then read at offsets. Returns false if \p OnBatch
+  /// stopped the run, else true; or the read's failure, after the batches
+  /// read before it.
+  llvm::Expected<bool> run(llvm::sys::fs::file_t Input, bool FromStart,
+                           BatchHandler OnBatch);
 
 private:
   struct Job;
   struct Worker;
 
+  /// A job from the spare ones, or a new one, emptied.
+  std::unique_ptr<Job> freshJob();
   /// Reads the next batch; nullptr at the end of the input.
   llvm::Expected<std::unique_ptr<Job>> readBatch(llvm::sys::fs::file_t Input);
+  /// Puts \p Next in flight: queued for a worker, or done at once.
+  void start(std::unique_ptr<Job> Next);
   /// Waits for the oldest job in flight and hands it on; false to stop.
-  bool handOn(BatchHandler OnBatch);
+  /// \p LastOne is set if it ended the input.
+  bool handOn(BatchHandler OnBatch, bool &LastOne);
+  /// The run of a regular file: workers read their batches at offsets.
+  llvm::Expected<bool> runAtOffsets(BatchHandler OnBatch);
   /// Drops every job in flight, once no worker holds one.
   void cancel();
+  /// Reads \p J's lines if it is read at an offset, then canonicalizes
+  /// them with \p W's reader.
+  void process(Job &J, Worker &W);
   void work(Worker &W);
 
   LineSettings settings;
+  size_t batchBytes;
+  /// The regular file that workers read at offsets, while it runs.
+  llvm::sys::fs::file_t positionalInput = llvm::sys::fs::kInvalidFile;
   std::vector<std::unique_ptr<Worker>> workers;
   std::vector<std::thread> threads;
   /// The jobs in flight, oldest first; only the calling thread touches it.
