@@ -6,6 +6,7 @@
 #include "canonical_json/core/CanonicalNumberDetail.h"
 #include "canonical_json/core/CanonicalStringDetail.h"
 #include "canonical_json/core/ExactOutput.h"
+#include "canonical_json/core/HugePages.h"
 
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/Support/ErrorHandling.h"
@@ -68,6 +69,13 @@ void qxlower::writeCanonicalText(const CompactDocument &Document,
                                  std::string &Text) {
   const CompactNodeStore &Nodes = Document.nodes;
   const std::vector<uint32_t> &Members = Document.memberOrder;
+  if (Document.canonicalLength >= qxlower::detail::HugePageBytes &&
+      Text.capacity() < Document.canonicalLength) {
+    // A large text in fresh room, written once from start to end.
+    Text.clear();
+    Text.reserve(Document.canonicalLength);
+    qxlower::detail::adviseHugePages(&Text[0], Document.canonicalLength);
+  }
   ExactOutput Out(Text, Document.canonicalLength);
   // Reserved whole, to the deepest nesting: one allocation, none for a
   // shallow text.

@@ -170,7 +170,8 @@ static_assert(sizeof(CompactNode) == 16, "a node is 16 bytes");
 /// full, addressed by 32-bit indices.
 class CompactNodeStore {
 public:
-  static constexpr unsigned BlockBits = 16;
+  /// Blocks of 2 MiB, each one huge page where the system gives them.
+  static constexpr unsigned BlockBits = 17;
   static constexpr uint32_t BlockSize = uint32_t(1) << BlockBits;
   /// The most nodes: every index is below ~0, which marks no node.
   static constexpr uint32_t MaxNodes = ~uint32_t(0) - (BlockSize - 1);
@@ -198,13 +199,29 @@ public:
   /// that reads text after text allocates no nodes for the small ones.
   void reset();
 
+  /// Prepares an empty store for a text of \p TextBytes: a large text's
+  /// nodes start in a whole block, without growing the first one by
+  /// copying.
+  void expect(uint64_t TextBytes);
+
+  CompactNodeStore() = default;
+  CompactNodeStore(CompactNodeStore &&Other);
+  CompactNodeStore &operator=(CompactNodeStore &&Other);
+  ~CompactNodeStore();
+
 private:
   /// Makes room for one more node, unless the store is full.
   bool grow();
+  /// Appends a whole block, aligned to a huge page, which the system is
+  /// asked to give it.
+  void addWholeBlock();
+  void release();
 
-  /// The first block grows by doubling up to BlockSize; later ones are
-  /// allocated whole.
-  llvm::SmallVector<std::unique_ptr<CompactNode[]>, 4> blocks;
+  /// The first block grows by doubling up to BlockSize, unless it starts
+  /// whole; later ones are allocated whole. firstWhole tells how the first
+  /// was allocated.
+  llvm::SmallVector<CompactNode *, 4> blocks;
+  bool firstWhole = false;
   uint64_t capacity = 0;
   uint32_t count = 0;
   /// Where the next node goes, and the end of its block.

@@ -9,6 +9,7 @@
 #include "canonical_json/core/CanonicalStringDetail.h"
 #include "canonical_json/core/FastNumber.h"
 #include "canonical_json/core/Faults.h"
+#include "canonical_json/core/HugePages.h"
 #include "canonical_json/core/LimitCounter.h"
 #include "canonical_json/core/MemberOrder.h"
 #include "canonical_json/core/Utf8Encoder.h"
@@ -50,6 +51,7 @@ public:
              qxlower::detail::ReadPath::Fast),
         spans(fast && Text.size() < ~uint32_t(0)) {
     doc.reset();
+    doc.nodes.expect(Text.size());
     doc.text = begin;
   }
 
@@ -407,6 +409,23 @@ void StrictJsonReader::sortByShape(uint32_t *Names, size_t Count) {
   doc.shapes.keep(Count, NameAt, Order);
 }
 
+/// Makes room in \p Members for \p Count entries, doubling as a vector
+/// does; large room is fresh memory that is asked for huge pages.
+static void reserveMembers(std::vector<uint32_t> &Members, size_t Count) {
+  if (Count <= Members.capacity())
+    return;
+  size_t Room = std::max(Count, 2 * Members.capacity());
+  if (Room * sizeof(uint32_t) < qxlower::detail::HugePageBytes) {
+    Members.reserve(Room);
+    return;
+  }
+  std::vector<uint32_t> Larger;
+  Larger.reserve(Room);
+  qxlower::detail::adviseHugePages(Larger.data(), Room * sizeof(uint32_t));
+  Larger.assign(Members.begin(), Members.end());
+  Members.swap(Larger);
+}
+
 Error StrictJsonReader::closeContainer() {
   CompactNodeStore &Nodes = doc.nodes;
   uint32_t Index = open;
@@ -419,6 +438,7 @@ Error StrictJsonReader::closeContainer() {
   if (openIsObject && openCount != 0) {
     std::vector<uint32_t> &Members = doc.memberOrder;
     size_t Offset = Members.size();
+    reserveMembers(Members, Offset + openCount);
     for (uint32_t Name = Index + 1; Name < Nodes.size();
          Name = valueEnd(Name + 1))
       Members.push_back(Name);

@@ -13,8 +13,9 @@
 /// AddressSanitizer, whose runtime defines malloc itself) only operator new
 /// is counted: code that calls malloc directly goes uncounted there.
 ///
-/// The most bytes live at once is kept for operator new alone: each of its
-/// blocks starts with its size, so that delete can take it off.
+/// The most bytes live at once is kept for operator new alone, aligned or
+/// not: each of its blocks starts with its size, so that delete can take
+/// it off.
 //
 //===----------------------------------------------------------------------===//
 
@@ -108,8 +109,12 @@ void *aligned_alloc(std::size_t Alignment, std::size_t Size) noexcept {
 }
 #endif
 
-void *operator new(std::size_t Size) {
-  using namespace qxlower::testsupport;
+namespace qxlower {
+namespace testsupport {
+
+/// Counts a block of operator new, live until its delete; returns whether
+/// it was counted.
+inline bool countNew(std::size_t Size) {
   bool Counted = AllocationCounter::counting;
   AllocationCounter::count(Size);
   if (Counted) {
@@ -117,12 +122,60 @@ void *operator new(std::size_t Size) {
     if (AllocationCounter::liveBytes > AllocationCounter::peakBytes)
       AllocationCounter::peakBytes = AllocationCounter::liveBytes;
   }
-  // Counted once, here, with the size asked for.
+  return Counted;
+}
+
+/// Memory for operator new, counted there once with the size asked for.
+inline void *uncountedMalloc(std::size_t Size) {
 #if QX_COUNTS_MALLOC
-  void *Memory = __libc_malloc(sizeof(AllocationHeader) + Size);
+  return __libc_malloc(Size);
 #else
-  void *Memory = std::malloc(sizeof(AllocationHeader) + Size);
+  return std::malloc(Size);
 #endif
+}
+
+/// What an aligned block of operator new keeps before it: the block of
+/// malloc it lies in, its size, and whether it was counted.
+struct AlignedHeader {
+  void *memory;
+  uint64_t size;
+  uint64_t counted;
+};
+
+} // namespace testsupport
+} // namespace qxlower
+
+void *operator new(std::size_t Size, std::align_val_t Alignment) {
+  using namespace qxlower::testsupport;
+  bool Counted = countNew(Size);
+  std::size_t Align = std::size_t(Alignment);
+  void *Memory = uncountedMalloc(sizeof(AlignedHeader) + Align + Size);
+  if (!Memory)
+    throw std::bad_alloc();
+  uintptr_t Block =
+      (uintptr_t(Memory) + sizeof(AlignedHeader) + Align - 1) & ~(Align - 1);
+  reinterpret_cast<AlignedHeader *>(Block)[-1] = {Memory, Size, Counted};
+  return reinterpret_cast<void *>(Block);
+}
+
+void operator delete(void *Block, std::align_val_t) noexcept {
+  using namespace qxlower::testsupport;
+  if (!Block)
+    return;
+  AlignedHeader Header = static_cast<AlignedHeader *>(Block)[-1];
+  if (Header.counted)
+    AllocationCounter::liveBytes -= Header.size;
+  std::free(Header.memory);
+}
+void operator delete(void *Block, std::size_t,
+                     std::align_val_t Alignment) noexcept {
+  operator delete(Block, Alignment);
+}
+
+void *operator new(std::size_t Size) {
+  using namespace qxlower::testsupport;
+  bool Counted = countNew(Size);
+  void *Memory = uncountedMalloc(sizeof(AllocationHeader) + Size);
   if (!Memory)
     throw std::bad_alloc();
   auto *Header = static_cast<AllocationHeader *>(Memory);

@@ -1,0 +1,48 @@
+//===- canonical_json/core/HugePages.h - Large pages asked for --*- C++ -*-===//
+//
+/// \file
+/// adviseHugePages: asks the system to back a large buffer that is about
+/// to be written with 2 MiB pages. A page fault costs about as much as
+/// writing a few KiB, on virtual machines several times more; a document's
+/// nodes and its canonical text, written once from start to end, would
+/// otherwise take one a 4 KiB page. Linux only (where transparent huge
+/// pages are given on request); elsewhere it does nothing. Not installed.
+//
+//===----------------------------------------------------------------------===//
+
+#ifndef QXLOWER_CANONICAL_JSON_CORE_HUGEPAGES_H
+#define QXLOWER_CANONICAL_JSON_CORE_HUGEPAGES_H
+
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace qxlower {
+namespace detail {
+
+/// The size and alignment of a huge page.
+constexpr size_t HugePageBytes = size_t(2) << 20;
+
+/// Asks for huge pages in the whole 2 MiB pages of [\p Begin, \p Begin +
+/// \p Size), of which none has been touched yet. Only a hint: pages are
+/// what they are if the system declines.
+inline void adviseHugePages(void *Begin, size_t Size) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  uintptr_t First =
+      (uintptr_t(Begin) + HugePageBytes - 1) & ~(HugePageBytes - 1);
+  uintptr_t Last = (uintptr_t(Begin) + Size) & ~(HugePageBytes - 1);
+  if (First < Last)
+    madvise(reinterpret_cast<void *>(First), Last - First, MADV_HUGEPAGE);
+#else
+  (void)Begin;
+  (void)Size;
+#endif
+}
+
+} // namespace detail
+} // namespace qxlower
+
+#endif // QXLOWER_CANONICAL_JSON_CORE_HUGEPAGES_H
