@@ -53,6 +53,8 @@ public:
     cursor = &Text[0];
     end = cursor + Length;
   }
+  /// Writes into the \p Length bytes at \p Room, which the caller owns.
+  ExactOutput(char *Room, uint64_t Length) : cursor(Room), end(Room + Length) {}
 
   void put(char Byte) {
     if (cursor == end)

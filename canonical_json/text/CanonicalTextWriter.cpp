@@ -67,8 +67,6 @@ std::string qxlower::writeCanonicalText(const CompactDocument &Document) {
 
 void qxlower::writeCanonicalText(const CompactDocument &Document,
                                  std::string &Text) {
-  const CompactNodeStore &Nodes = Document.nodes;
-  const std::vector<uint32_t> &Members = Document.memberOrder;
   if (Document.canonicalLength >= qxlower::detail::HugePageBytes &&
       Text.capacity() < Document.canonicalLength) {
     // A large text in fresh room, written once from start to end.
@@ -76,7 +74,14 @@ void qxlower::writeCanonicalText(const CompactDocument &Document,
     Text.reserve(Document.canonicalLength);
     qxlower::detail::adviseHugePages(&Text[0], Document.canonicalLength);
   }
-  ExactOutput Out(Text, Document.canonicalLength);
+  Text.resize(Document.canonicalLength);
+  writeCanonicalText(Document, &Text[0]);
+}
+
+void qxlower::writeCanonicalText(const CompactDocument &Document, char *Room) {
+  const CompactNodeStore &Nodes = Document.nodes;
+  const std::vector<uint32_t> &Members = Document.memberOrder;
+  ExactOutput Out(Room, Document.canonicalLength);
   // Reserved whole, to the deepest nesting: one allocation, none for a
   // shallow text.
   SmallVector<WriteFrame, 16> Open;

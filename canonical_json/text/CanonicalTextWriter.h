@@ -25,6 +25,10 @@ std::string writeCanonicalText(const CompactDocument &Document);
 /// reuses its room.
 void writeCanonicalText(const CompactDocument &Document, std::string &Text);
 
+/// Writes the canonical text of \p Document into the room at \p Room,
+/// which holds at least the measured length, Document.canonicalLength.
+void writeCanonicalText(const CompactDocument &Document, char *Room);
+
 } // namespace qxlower
 
 #endif // QXLOWER_CANONICAL_JSON_TEXT_CANONICALTEXTWRITER_H

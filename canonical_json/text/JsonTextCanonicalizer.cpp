@@ -5,6 +5,7 @@
 #include "canonical_json/text/CanonicalTextWriter.h"
 #include "canonical_json/text/CompactDocument.h"
 #include "canonical_json/text/DocumentReading.h"
+#include "canonical_json/text/OutputRoom.h"
 
 using namespace llvm;
 using namespace qxlower;
@@ -18,10 +19,14 @@ qxlower::canonicalizeJsonText(StringRef Text,
   return writeCanonicalText(Document);
 }
 
+struct JsonTextCanonicalizer::Room {
+  CompactDocument document;
+  OutputRoom output;
+};
+
 JsonTextCanonicalizer::JsonTextCanonicalizer(const CanonicalJsonLimits &Limits,
                                              const StrictJsonOptions &Options)
-    : limits(Limits), options(Options),
-      document(std::make_unique<CompactDocument>()) {}
+    : limits(Limits), options(Options), room(std::make_unique<Room>()) {}
 
 JsonTextCanonicalizer::~JsonTextCanonicalizer() = default;
 JsonTextCanonicalizer::JsonTextCanonicalizer(JsonTextCanonicalizer &&) =
@@ -30,8 +35,10 @@ JsonTextCanonicalizer &
 JsonTextCanonicalizer::operator=(JsonTextCanonicalizer &&) = default;
 
 Expected<StringRef> JsonTextCanonicalizer::canonicalize(StringRef Text) {
-  if (Error Err = readStrictJsonInto(Text, limits, options, *document))
+  CompactDocument &Document = room->document;
+  if (Error Err = readStrictJsonInto(Text, limits, options, Document))
     return Err;
-  writeCanonicalText(*document, output);
-  return StringRef(output);
+  char *Canonical = room->output.take(Document.canonicalLength);
+  writeCanonicalText(Document, Canonical);
+  return StringRef(Canonical, Document.canonicalLength);
 }

@@ -28,8 +28,6 @@
 
 namespace qxlower {
 
-struct CompactDocument;
-
 /// Reads \p Text as parseStrictJson does and returns the canonical text of
 /// the value, the bytes canonicalizeJson writes for parseStrictJson's tree,
 /// or the same error. Builds no tree: the working memory beyond \p Text and
@@ -59,8 +57,9 @@ public:
 private:
   CanonicalJsonLimits limits;
   StrictJsonOptions options;
-  std::unique_ptr<CompactDocument> document;
-  std::string output;
+  /// The document and the output room, kept from text to text.
+  struct Room;
+  std::unique_ptr<Room> room;
 };
 
 } // namespace qxlower
