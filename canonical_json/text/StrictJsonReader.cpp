@@ -367,6 +367,29 @@ struct PrefixedName {
 
 } // namespace
 
+/// Sorts the \p Count names at \p Names by insertion, as long as that
+/// moves no more than a few names for each: a large object is mostly
+/// written in order by its encoder, by bytes or by a rule of its own, with
+/// a few names out of place. Returns false, the names in some order, when
+/// there are too many out of place.
+static bool sortFewOutOfOrder(uint32_t *Names, size_t Count,
+                              const MemberNameOrder &Less) {
+  size_t MovesLeft = 4 * Count;
+  for (size_t I = 1; I < Count; ++I) {
+    uint32_t Name = Names[I];
+    size_t J = I;
+    for (; J != 0 && Less(Name, Names[J - 1]); --J) {
+      if (MovesLeft-- == 0) {
+        Names[J] = Name;
+        return false;
+      }
+      Names[J] = Names[J - 1];
+    }
+    Names[J] = Name;
+  }
+  return true;
+}
+
 /// Sorts the member names \p Names of one object by UTF-16 code units.
 /// Small objects sort keyed entries on the stack; larger ones sort the node
 /// indices in place, so that sorting takes no memory a member.
@@ -374,7 +397,9 @@ static void sortMembers(const CompactNodeStore &Nodes, uint32_t *Names,
                         size_t Count) {
   constexpr size_t Small = 64;
   if (Count > Small) {
-    std::sort(Names, Names + Count, MemberNameOrder{Nodes});
+    MemberNameOrder Less{Nodes};
+    if (!sortFewOutOfOrder(Names, Count, Less))
+      std::sort(Names, Names + Count, Less);
     return;
   }
   PrefixedName Entries[Small];

@@ -14,7 +14,10 @@
 
 #include "gtest/gtest.h"
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace llvm;
 using namespace qxlower;
@@ -324,6 +327,51 @@ TEST(StrictJsonReaderTest, MeasuresTheCanonicalLengthExactlyWhileReading) {
     EXPECT_NE(toString(Tree.takeError())
                   .find("canonical output byte limit exceeded at byte "),
               std::string::npos);
+  }
+}
+
+TEST(StrictJsonReaderTest, SortsLargeObjectsInEveryOrderTheirEncodersUse) {
+  // Objects past the small ones' keyed sort, in the orders encoders write:
+  // sorted by UTF-16 already, by bytes (which puts a name past U+FFFF
+  // after U+FF61, where UTF-16 puts it before), reversed, a few names out
+  // of place, one name moved to the end, and shuffled. The tree road's own
+  // member sort, given the tree of the same text, is the oracle; a repeated
+  // name is refused in every order.
+  std::vector<std::string> Names;
+  for (int I = 0; I < 150; ++I)
+    Names.push_back("n" + std::to_string(I * 7919 % 1000));
+  Names.push_back("\xEF\xBD\xA1");
+  Names.push_back("\xF0\x9F\x98\x80");
+  Names.push_back("z\xC3\xA9");
+  std::vector<std::string> ByBytes = Names;
+  std::sort(ByBytes.begin(), ByBytes.end());
+  std::vector<std::string> Reversed(ByBytes.rbegin(), ByBytes.rend());
+  std::vector<std::string> FewOut = ByBytes;
+  std::swap(FewOut[3], FewOut[90]);
+  std::swap(FewOut[40], FewOut[41]);
+  std::vector<std::string> LastMoved = ByBytes;
+  std::rotate(LastMoved.begin(), LastMoved.begin() + 1, LastMoved.end());
+  std::vector<std::string> Shuffled = Names;
+  std::mt19937 Random(8785);
+  std::shuffle(Shuffled.begin(), Shuffled.end(), Random);
+  auto ObjectOf = [](const std::vector<std::string> &Order) {
+    std::string Text = "{";
+    for (size_t I = 0; I < Order.size(); ++I)
+      Text += (I ? ",\"" : "\"") + Order[I] + "\":" + std::to_string(I);
+    return Text + "}";
+  };
+  for (const auto *Order :
+       {&Names, &ByBytes, &Reversed, &FewOut, &LastMoved, &Shuffled}) {
+    std::string Text = ObjectOf(*Order);
+    SCOPED_TRACE(Text.substr(0, 60));
+    Expected<json::Value> Tree = parseStrictJson(Text, unlimitedLimits());
+    ASSERT_TRUE(bool(Tree)) << toString(Tree.takeError());
+    EXPECT_EQ(canonicalFromText(Text), canonicalFromTree(*Tree));
+    std::vector<std::string> Repeated = *Order;
+    Repeated.push_back(Order->front());
+    EXPECT_NE(
+        canonicalFromText(ObjectOf(Repeated)).find("duplicate member name"),
+        std::string::npos);
   }
 }
 
