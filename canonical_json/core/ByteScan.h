@@ -145,9 +145,21 @@ inline const char *findStringStop(const char *Begin, const char *End,
   return Stop;
 }
 
+/// Whether [\p Begin, \p End) is strict UTF-8, tested 16 bytes at a time
+/// with SSSE3 where the processor has it; false where it is not, or where
+/// no such test is built.
+bool isValidUtf8Blocks(const char *Begin, const char *End, bool &Tested);
+
 /// Whether [\p Begin, \p End) is strict UTF-8: no overlong form, no
-/// surrogate, nothing above U+10FFFF, no sequence cut short.
+/// surrogate, nothing above U+10FFFF, no sequence cut short. Runs of a
+/// block or more are tested a block at a time where the processor can.
 inline bool isValidUtf8(const char *Begin, const char *End) {
+  if (End - Begin >= 16) {
+    bool Tested;
+    bool Valid = isValidUtf8Blocks(Begin, End, Tested);
+    if (Tested)
+      return Valid;
+  }
   const auto *Byte = reinterpret_cast<const unsigned char *>(Begin);
   const auto *Last = reinterpret_cast<const unsigned char *>(End);
   auto IsContinuation = [](unsigned char Byte) {

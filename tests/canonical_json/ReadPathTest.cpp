@@ -46,9 +46,10 @@ void expectSameOnBothPaths(StringRef Text) {
 }
 
 TEST(ReadPathTest, StringFaultsAtEveryPlaceOfABlock) {
-  // Each piece is put after 0 to 40 ASCII bytes, inside a string, and the
-  // string is ended or cut off: the scans stop at it, step over it, or
-  // refuse it at its first byte.
+  // Each piece is put after 0 to 40 characters of ASCII, or of UTF-8 of
+  // two, three or four bytes, so that sequences fall across blocks, inside
+  // a string, and the string is ended or cut off: the scans stop at it,
+  // step over it, or refuse it at its first byte.
   const std::vector<std::string> Pieces = {
       "",
       "\"",
@@ -77,15 +78,20 @@ TEST(ReadPathTest, StringFaultsAtEveryPlaceOfABlock) {
       "\xE3\x81\x22",
       "\xE3\x22\x81",
   };
+  const char *const Fillers[] = {"a", "\xC3\xA9", "\xE3\x81\x82",
+                                 "\xF0\x9F\x98\x80"};
   for (const std::string &Piece : Pieces)
-    for (size_t Before = 0; Before <= 40; ++Before)
-      for (size_t After : {0, 1, 17}) {
-        std::string Body =
-            std::string(Before, 'a') + Piece + std::string(After, 'b');
-        expectSameOnBothPaths("[\"" + Body + "\"]");
-        expectSameOnBothPaths("{\"" + Body + "\":1}");
-        expectSameOnBothPaths("[\"" + Body);
-      }
+    for (const char *Filler : Fillers)
+      for (size_t Before = 0; Before <= 40; ++Before)
+        for (size_t After : {0, 1, 17}) {
+          std::string Body;
+          for (size_t I = 0; I < Before; ++I)
+            Body += Filler;
+          Body += Piece + std::string(After, 'b');
+          expectSameOnBothPaths("[\"" + Body + "\"]");
+          expectSameOnBothPaths("{\"" + Body + "\":1}");
+          expectSameOnBothPaths("[\"" + Body);
+        }
 }
 
 TEST(ReadPathTest, WhitespaceRunsOfEveryLength) {
