@@ -175,7 +175,9 @@ bool CommandRun::runLines(StringRef Path, raw_fd_ostream *Out) {
       Out->write(Batch.output.data(), Batch.output.size());
     if (Rewrite)
       if (Rewrite)
-        Unchanged = Unchanged && Batch.output == Batch.input;
+        Unchanged =
+            Unchanged && StringRef(Batch.output) ==
+                             StringRef(Batch.input.data(), Batch.input.size());
     for (const LineReport &Report : Batch.reports) {
       if (!Report.refused) {
         different = true;

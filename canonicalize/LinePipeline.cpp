@@ -43,7 +43,7 @@ struct LinePipeline::Worker {
   JsonLinesCanonicalizer lines;
   std::unique_ptr<Digester> digester;
   /// Room for the bytes read to find where a batch's first line starts.
-  std::string scratch;
+  SmallVector<char, 0> scratch;
 };
 
 static void reportDifferentLine(LineBatch &Batch, uint64_t Line,
@@ -57,10 +57,10 @@ static void reportDifferentLine(LineBatch &Batch, uint64_t Line,
 /// Reads \p Count bytes of \p Input at \p Offset onto the end of \p Text;
 /// fewer only at the end of the file, which \p ReachedEnd then tells.
 static std::error_code readAt(sys::fs::file_t Input, uint64_t Offset,
-                              size_t Count, std::string &Text,
+                              size_t Count, SmallVectorImpl<char> &Text,
                               bool &ReachedEnd) {
   size_t Old = Text.size();
-  Text.resize(Old + Count);
+  Text.resize_for_overwrite(Old + Count);
   size_t Got = 0;
   std::error_code Failure;
   while (Got < Count) {
@@ -85,7 +85,8 @@ static std::error_code readAt(sys::fs::file_t Input, uint64_t Offset,
 /// the first LF from the byte before Start on. Owned if there is none, and
 /// the end of the file if that comes first, with \p ReachedEnd set.
 static Expected<uint64_t> firstLineStart(sys::fs::file_t Input, uint64_t Start,
-                                         uint64_t Owned, std::string &Scratch,
+                                         uint64_t Owned,
+                                         SmallVectorImpl<char> &Scratch,
                                          bool &ReachedEnd) {
   if (Start == 0)
     return 0;
@@ -96,8 +97,8 @@ static Expected<uint64_t> firstLineStart(sys::fs::file_t Input, uint64_t Start,
     if (std::error_code Failure =
             readAt(Input, Offset, Count, Scratch, ReachedEnd))
       return errorCodeToError(Failure);
-    size_t Feed = Scratch.find('\n');
-    if (Feed != std::string::npos)
+    size_t Feed = StringRef(Scratch.data(), Scratch.size()).find('\n');
+    if (Feed != StringRef::npos)
       return Offset + Feed + 1;
     if (ReachedEnd)
       return Offset + Scratch.size();
@@ -111,8 +112,9 @@ static Expected<uint64_t> firstLineStart(sys::fs::file_t Input, uint64_t Start,
 /// those bytes. After a failed read, Text holds the whole lines read before
 /// it.
 static std::error_code readLinesAt(sys::fs::file_t Input, uint64_t Start,
-                                   size_t Size, std::string &Text,
-                                   bool &ReachedEnd, std::string &Scratch) {
+                                   size_t Size, SmallVectorImpl<char> &Text,
+                                   bool &ReachedEnd,
+                                   SmallVectorImpl<char> &Scratch) {
   Text.clear();
   ReachedEnd = false;
   uint64_t Owned = Start + Size;
@@ -129,8 +131,8 @@ static std::error_code readLinesAt(sys::fs::file_t Input, uint64_t Start,
   // bytes on.
   size_t Scan = std::min<uint64_t>(Owned - 1 - *First, Text.size());
   while (!Failure) {
-    size_t Feed = Text.find('\n', Scan);
-    if (Feed != std::string::npos) {
+    size_t Feed = StringRef(Text.data(), Text.size()).find('\n', Scan);
+    if (Feed != StringRef::npos) {
       // Bytes after the LF are the next batch's lines.
       ReachedEnd = ReachedEnd && Feed + 1 == Text.size();
       Text.resize(Feed + 1);
@@ -142,7 +144,7 @@ static std::error_code readLinesAt(sys::fs::file_t Input, uint64_t Start,
     Failure =
         readAt(Input, *First + Text.size(), LineReadBytes, Text, ReachedEnd);
   }
-  Text.resize(StringRef(Text).rfind('\n') + 1);
+  Text.resize(StringRef(Text.data(), Text.size()).rfind('\n') + 1);
   return Failure;
 }
 
@@ -162,7 +164,7 @@ static uint64_t countLineFeeds(StringRef Text) {
 /// Canonicalizes the records of \p Batch with \p W's reader.
 static void processBatch(LineBatch &Batch, JsonLinesCanonicalizer &Lines,
                          Digester *Digest, const LineSettings &Settings) {
-  StringRef Input = Batch.input;
+  StringRef Input(Batch.input.data(), Batch.input.size());
   Batch.lines =
       countLineFeeds(Input) + (!Input.empty() && Input.back() != '\n' ? 1 : 0);
   // Under check, the lines without a record between two records are blank
@@ -291,12 +293,12 @@ LinePipeline::readBatch(sys::fs::file_t Input) {
   if (atEnd && carry.empty())
     return nullptr;
   std::unique_ptr<Job> Next = freshJob();
-  std::string &Text = Next->batch.input;
-  Text.assign(carry);
+  SmallVectorImpl<char> &Text = Next->batch.input;
+  Text.assign(carry.begin(), carry.end());
   carry.clear();
   while (!atEnd) {
     size_t Old = Text.size();
-    Text.resize(Old + ReadBytes);
+    Text.resize_for_overwrite(Old + ReadBytes);
     Expected<size_t> Read = sys::fs::readNativeFile(
         Input, MutableArrayRef<char>(&Text[Old], ReadBytes));
     if (!Read) {
@@ -306,7 +308,7 @@ LinePipeline::readBatch(sys::fs::file_t Input) {
       readFailure = errorToErrorCode(Read.takeError());
       atEnd = true;
       carry.clear();
-      size_t Complete = StringRef(Text).rfind('\n') + 1;
+      size_t Complete = StringRef(Text.data(), Text.size()).rfind('\n') + 1;
       Text.resize(Complete);
       if (Text.empty())
         return errorCodeToError(std::exchange(readFailure, {}));
@@ -319,12 +321,12 @@ LinePipeline::readBatch(sys::fs::file_t Input) {
     }
     // A batch ends at an LF, however long its last line.
     if (Text.size() >= batchBytes &&
-        StringRef(Text).drop_front(Old).contains('\n'))
+        StringRef(Text.data(), Text.size()).drop_front(Old).contains('\n'))
       break;
   }
   if (!atEnd) {
-    size_t Complete = StringRef(Text).rfind('\n') + 1;
-    carry.assign(Text, Complete, std::string::npos);
+    size_t Complete = StringRef(Text.data(), Text.size()).rfind('\n') + 1;
+    carry.assign(Text.begin() + Complete, Text.end());
     Text.resize(Complete);
   }
   if (Text.empty()) {

@@ -24,6 +24,7 @@
 #include "canonical_json/StrictJsonOptions.h"
 
 #include "llvm/ADT/STLFunctionalExtras.h"
+#include "llvm/ADT/SmallVector.h"
 #include "llvm/Support/Error.h"
 #include "llvm/Support/FileSystem.h"
 
@@ -62,7 +63,8 @@ struct LineReport {
 
 /// Whole lines of the input, and what became of them.
 struct LineBatch {
-  std::string input;
+  /// Not cleared before it is read into: bytes are written once.
+  llvm::SmallVector<char, 0> input;
   /// The canonical texts, or digests, each followed by LF.
   std::string output;
   /// Lines are numbered from 1 within the batch until it is handed on;

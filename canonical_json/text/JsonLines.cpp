@@ -6,7 +6,10 @@ using namespace llvm;
 using namespace qxlower;
 
 bool qxlower::isBlankJsonLine(StringRef Line) {
-  return Line.find_first_not_of(" \t\r") == StringRef::npos;
+  for (char Byte : Line)
+    if (Byte != ' ' && Byte != '\t' && Byte != '\r')
+      return false;
+  return true;
 }
 
 JsonLinesCanonicalizer::JsonLinesCanonicalizer(
