@@ -44,7 +44,8 @@ public:
   }
 
   /// Keeps \p Order, positions in text order sorted by name, for the
-  /// \p Count names that \p NameAt gives, in place of the oldest shape.
+  /// \p Count distinct names that \p NameAt gives, in place of the oldest
+  /// shape. A shape found is known to hold no name twice.
   template <typename NameFn>
   void keep(size_t Count, NameFn NameAt, const uint8_t *Order) {
     Shape &Kept = shapes[next];

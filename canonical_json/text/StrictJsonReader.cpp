@@ -165,8 +165,9 @@ private:
   const char *openStart = nullptr;
   /// Sorts the \p Count names at \p Names, in text order, by a shape the
   /// document keeps if they are its names; else sorts them and keeps their
-  /// shape.
-  void sortByShape(uint32_t *Names, size_t Count);
+  /// shape if no name repeats. Returns whether the names are known to be
+  /// distinct: a kept shape's are.
+  bool sortByShape(uint32_t *Names, size_t Count);
   /// The innermost open container, or NoNode, with its elements or members
   /// so far, which its node gets when it closes or another opens in it.
   uint32_t open = NoNode;
@@ -414,7 +415,7 @@ static void sortMembers(const CompactNodeStore &Nodes, uint32_t *Names,
     Names[I] = Entries[I].node;
 }
 
-void StrictJsonReader::sortByShape(uint32_t *Names, size_t Count) {
+bool StrictJsonReader::sortByShape(uint32_t *Names, size_t Count) {
   const CompactNodeStore &Nodes = doc.nodes;
   uint32_t TextOrder[MemberShapes::MaxMembers];
   std::copy(Names, Names + Count, TextOrder);
@@ -422,9 +423,12 @@ void StrictJsonReader::sortByShape(uint32_t *Names, size_t Count) {
   if (const uint8_t *Order = doc.shapes.find(Count, NameAt)) {
     for (size_t I = 0; I < Count; ++I)
       Names[I] = TextOrder[Order[I]];
-    return;
+    return true;
   }
   sortMembers(Nodes, Names, Count);
+  for (size_t I = 1; I < Count; ++I)
+    if (sameName(Nodes[Names[I - 1]], Nodes[Names[I]]))
+      return false;
   // Text order is node order: each sorted name's position is found by
   // bisection.
   uint8_t Order[MemberShapes::MaxMembers];
@@ -432,6 +436,7 @@ void StrictJsonReader::sortByShape(uint32_t *Names, size_t Count) {
     Order[I] = uint8_t(
         std::lower_bound(TextOrder, TextOrder + Count, Names[I]) - TextOrder);
   doc.shapes.keep(Count, NameAt, Order);
+  return true;
 }
 
 /// Makes room in \p Members for \p Count entries, doubling as a vector
@@ -477,11 +482,12 @@ Error StrictJsonReader::closeContainer() {
                                        Nodes[Names[I]].text());
     Spanned = Spanned && Ordered;
     if (!Ordered) {
+      bool Distinct = false;
       if (fast && Count <= MemberShapes::MaxMembers)
-        sortByShape(Names, Count);
+        Distinct = sortByShape(Names, Count);
       else
         sortMembers(Nodes, Names, Count);
-      for (size_t I = 1; I < Count; ++I)
+      for (size_t I = 1; !Distinct && I < Count; ++I)
         if (sameName(Nodes[Names[I - 1]], Nodes[Names[I]]))
           return duplicateName(firstDuplicateName());
     }
