@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Instructions of one canonicalizeJsonText call on each document, counted by
-# callgrind inside quillex-canonicalize (reading the file and writing the
-# output are left out), and what they come to a byte. Repeatable on a busy
+# Instructions of one canonicalizing call on each document (the command's
+# JsonTextCanonicalizer::canonicalize, the reader and writer that
+# canonicalizeJsonText shares), counted by callgrind inside
+# quillex-canonicalize (reading the file and writing the output are left
+# out), and what they come to a byte. Repeatable on a busy
 # machine, unlike times.
 # Usage: scripts/count-text-instructions.sh BUILD_DIR FILE...
 set -euo pipefail
@@ -16,7 +18,7 @@ trap 'rm -f "$out"' EXIT
 printf '%-22s %10s %12s %7s\n' document bytes instructions 'a byte'
 for file in "$@"; do
   valgrind --tool=callgrind --callgrind-out-file="$out" \
-    --toggle-collect='qxlower::canonicalizeJsonText*' \
+    --toggle-collect='qxlower::JsonTextCanonicalizer::canonicalize*' \
     "$build/bin/quillex-canonicalize" "${limits[@]}" "$file" > /dev/null 2>&1
   count=$(callgrind_annotate "$out" | sed -n 's/^\([0-9,]*\).*PROGRAM TOTALS.*/\1/p' | tr -d ,)
   size=$(stat -c %s "$file")
