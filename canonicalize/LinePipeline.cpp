@@ -17,8 +17,10 @@ using namespace qxlower;
 /// small enough that the batches in flight stay a few MiB.
 static constexpr size_t ReadBytes = size_t(64) << 10;
 /// Bytes read at a time past a batch's own bytes, to the end of its last
-/// line or of the first line that starts in it.
-static constexpr size_t LineReadBytes = size_t(64) << 10;
+/// line or of the first line that starts in it: a few KiB first, as most
+/// lines are short, then twice as many each time up to 64 KiB.
+static constexpr size_t FirstLineReadBytes = size_t(4) << 10;
+static constexpr size_t MostLineReadBytes = size_t(64) << 10;
 
 struct LinePipeline::Job {
   LineBatch batch;
@@ -90,10 +92,11 @@ static Expected<uint64_t> firstLineStart(sys::fs::file_t Input, uint64_t Start,
                                          bool &ReachedEnd) {
   if (Start == 0)
     return 0;
+  size_t Step = FirstLineReadBytes;
   for (uint64_t Offset = Start - 1; Offset + 1 < Owned;
-       Offset += Scratch.size()) {
+       Offset += Scratch.size(), Step = std::min(2 * Step, MostLineReadBytes)) {
     Scratch.clear();
-    size_t Count = std::min<uint64_t>(LineReadBytes, Owned - 1 - Offset);
+    size_t Count = std::min<uint64_t>(Step, Owned - 1 - Offset);
     if (std::error_code Failure =
             readAt(Input, Offset, Count, Scratch, ReachedEnd))
       return errorCodeToError(Failure);
@@ -130,6 +133,7 @@ static std::error_code readLinesAt(sys::fs::file_t Input, uint64_t Start,
   // The last line ends at the first LF from the last of the batch's own
   // bytes on.
   size_t Scan = std::min<uint64_t>(Owned - 1 - *First, Text.size());
+  size_t Step = FirstLineReadBytes;
   while (!Failure) {
     size_t Feed = StringRef(Text.data(), Text.size()).find('\n', Scan);
     if (Feed != StringRef::npos) {
@@ -141,8 +145,8 @@ static std::error_code readLinesAt(sys::fs::file_t Input, uint64_t Start,
     if (ReachedEnd)
       return {};
     Scan = Text.size();
-    Failure =
-        readAt(Input, *First + Text.size(), LineReadBytes, Text, ReachedEnd);
+    Failure = readAt(Input, *First + Text.size(), Step, Text, ReachedEnd);
+    Step = std::min(2 * Step, MostLineReadBytes);
   }
   Text.resize(StringRef(Text.data(), Text.size()).rfind('\n') + 1);
   return Failure;
