@@ -174,10 +174,7 @@ bool CommandRun::runLines(StringRef Path, raw_fd_ostream *Out) {
     if (Out)
       Out->write(Batch.output.data(), Batch.output.size());
     if (Rewrite)
-      if (Rewrite)
-        Unchanged =
-            Unchanged && StringRef(Batch.output) ==
-                             StringRef(Batch.input.data(), Batch.input.size());
+      Unchanged = Unchanged && StringRef(Batch.output) == Batch.inputText();
     for (const LineReport &Report : Batch.reports) {
       if (!Report.refused) {
         different = true;

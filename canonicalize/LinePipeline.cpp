@@ -85,13 +85,13 @@ static std::error_code readAt(sys::fs::file_t Input, uint64_t Offset,
 
 /// Where the first line that starts in [\p Start, \p Owned) begins: after
 /// the first LF from the byte before Start on. Owned if there is none, and
-/// the end of the file if that comes first, with \p ReachedEnd set.
+/// the end of the file if that comes first.
 static Expected<uint64_t> firstLineStart(sys::fs::file_t Input, uint64_t Start,
                                          uint64_t Owned,
-                                         SmallVectorImpl<char> &Scratch,
-                                         bool &ReachedEnd) {
+                                         SmallVectorImpl<char> &Scratch) {
   if (Start == 0)
     return 0;
+  bool ReachedEnd = false;
   size_t Step = FirstLineReadBytes;
   for (uint64_t Offset = Start - 1; Offset + 1 < Owned;
        Offset += Scratch.size(), Step = std::min(2 * Step, MostLineReadBytes)) {
@@ -121,9 +121,7 @@ static std::error_code readLinesAt(sys::fs::file_t Input, uint64_t Start,
   Text.clear();
   ReachedEnd = false;
   uint64_t Owned = Start + Size;
-  bool Ended = false;
-  Expected<uint64_t> First =
-      firstLineStart(Input, Start, Owned, Scratch, Ended);
+  Expected<uint64_t> First = firstLineStart(Input, Start, Owned, Scratch);
   if (!First)
     return errorToErrorCode(First.takeError());
   if (*First >= Owned)
@@ -168,7 +166,7 @@ static uint64_t countLineFeeds(StringRef Text) {
 /// Canonicalizes the records of \p Batch with \p W's reader.
 static void processBatch(LineBatch &Batch, JsonLinesCanonicalizer &Lines,
                          Digester *Digest, const LineSettings &Settings) {
-  StringRef Input(Batch.input.data(), Batch.input.size());
+  StringRef Input = Batch.inputText();
   Batch.lines =
       countLineFeeds(Input) + (!Input.empty() && Input.back() != '\n' ? 1 : 0);
   // Under check, the lines without a record between two records are blank
@@ -250,21 +248,26 @@ void LinePipeline::process(Job &J, Worker &W) {
   processBatch(J.batch, W.lines, W.digester.get(), settings);
 }
 
+void LinePipeline::processQueued(Worker &W,
+                                 std::unique_lock<std::mutex> &Guard) {
+  Job *Next = queue.front();
+  queue.pop_front();
+  ++running;
+  Guard.unlock();
+  process(*Next, W);
+  Guard.lock();
+  --running;
+  Next->done = true;
+  jobDone.notify_all();
+}
+
 void LinePipeline::work(Worker &W) {
   std::unique_lock<std::mutex> Guard(lock);
   while (true) {
     jobQueued.wait(Guard, [&] { return quit || !queue.empty(); });
     if (quit)
       return;
-    Job *Next = queue.front();
-    queue.pop_front();
-    ++running;
-    Guard.unlock();
-    process(*Next, W);
-    Guard.lock();
-    --running;
-    Next->done = true;
-    jobDone.notify_all();
+    processQueued(W, Guard);
   }
 }
 
@@ -361,18 +364,10 @@ bool LinePipeline::handOn(BatchHandler OnBatch, bool &LastOne) {
   if (!threads.empty()) {
     std::unique_lock<std::mutex> Guard(lock);
     while (!Oldest->done) {
-      if (queue.empty()) {
+      if (queue.empty())
         jobDone.wait(Guard);
-        continue;
-      }
-      Job *Next = queue.front();
-      queue.pop_front();
-      ++running;
-      Guard.unlock();
-      process(*Next, *workers.front());
-      Guard.lock();
-      --running;
-      Next->done = true;
+      else
+        processQueued(*workers.front(), Guard);
     }
   }
   LineBatch &Batch = Oldest->batch;

@@ -65,6 +65,9 @@ struct LineReport {
 struct LineBatch {
   /// Not cleared before it is read into: bytes are written once.
   llvm::SmallVector<char, 0> input;
+  llvm::StringRef inputText() const {
+    return llvm::StringRef(input.data(), input.size());
+  }
   /// The canonical texts, or digests, each followed by LF.
   std::string output;
   /// Lines are numbered from 1 within the batch until it is handed on;
@@ -121,6 +124,9 @@ private:
   /// Reads \p J's lines if it is read at an offset, then canonicalizes
   /// them with \p W's reader.
   void process(Job &J, Worker &W);
+  /// Takes the oldest queued job and processes it with \p W, \p Guard
+  /// released meanwhile.
+  void processQueued(Worker &W, std::unique_lock<std::mutex> &Guard);
   void work(Worker &W);
 
   LineSettings settings;

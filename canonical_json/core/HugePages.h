@@ -2,7 +2,9 @@
 //
 /// \file
 /// adviseHugePages: asks the system to back a large buffer that is about
-/// to be written with 2 MiB pages. A page fault costs about as much as
+/// to be written with 2 MiB pages; allocateRoom and freeRoom: room for
+/// such a buffer, aligned to a huge page and asked for them when it is
+/// that large. A page fault costs about as much as
 /// writing a few KiB, on virtual machines several times more; a document's
 /// nodes and its canonical text, written once from start to end, would
 /// otherwise take one a 4 KiB page. Linux only (where transparent huge
@@ -15,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -40,6 +43,24 @@ inline void adviseHugePages(void *Begin, size_t Size) {
   (void)Begin;
   (void)Size;
 #endif
+}
+
+/// Room for \p Bytes, uninitialized: from HugePageBytes on aligned to a
+/// huge page and asked for huge pages, below that plain. freeRoom frees it
+/// given the same size.
+inline void *allocateRoom(size_t Bytes) {
+  if (Bytes < HugePageBytes)
+    return ::operator new(Bytes);
+  void *Room = ::operator new(Bytes, std::align_val_t(HugePageBytes));
+  adviseHugePages(Room, Bytes);
+  return Room;
+}
+
+inline void freeRoom(void *Room, size_t Bytes) {
+  if (Bytes < HugePageBytes)
+    ::operator delete(Room);
+  else
+    ::operator delete(Room, std::align_val_t(HugePageBytes));
 }
 
 } // namespace detail

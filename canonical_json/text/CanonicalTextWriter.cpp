@@ -61,21 +61,14 @@ static const char *spanStart(const CompactDocument &Document, uint32_t Index) {
 
 std::string qxlower::writeCanonicalText(const CompactDocument &Document) {
   std::string Text;
-  writeCanonicalText(Document, Text);
-  return Text;
-}
-
-void qxlower::writeCanonicalText(const CompactDocument &Document,
-                                 std::string &Text) {
-  if (Document.canonicalLength >= qxlower::detail::HugePageBytes &&
-      Text.capacity() < Document.canonicalLength) {
+  if (Document.canonicalLength >= qxlower::detail::HugePageBytes) {
     // A large text in fresh room, written once from start to end.
-    Text.clear();
     Text.reserve(Document.canonicalLength);
     qxlower::detail::adviseHugePages(&Text[0], Document.canonicalLength);
   }
   Text.resize(Document.canonicalLength);
   writeCanonicalText(Document, &Text[0]);
+  return Text;
 }
 
 void qxlower::writeCanonicalText(const CompactDocument &Document, char *Room) {

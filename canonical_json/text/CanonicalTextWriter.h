@@ -20,13 +20,9 @@ namespace qxlower {
 /// value: one allocation of exactly the measured length, no recursion.
 std::string writeCanonicalText(const CompactDocument &Document);
 
-/// Writes the canonical text of \p Document into \p Text, which is resized
-/// to the measured length: a caller that keeps \p Text from text to text
-/// reuses its room.
-void writeCanonicalText(const CompactDocument &Document, std::string &Text);
-
 /// Writes the canonical text of \p Document into the room at \p Room,
-/// which holds at least the measured length, Document.canonicalLength.
+/// which holds at least the measured length, Document.canonicalLength: a
+/// caller that keeps its room from text to text reuses it.
 void writeCanonicalText(const CompactDocument &Document, char *Room);
 
 } // namespace qxlower

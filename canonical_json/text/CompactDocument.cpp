@@ -6,30 +6,27 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 using namespace llvm;
 using namespace qxlower;
 
-/// The bytes of a whole block of nodes: one huge page.
-static constexpr size_t WholeBlockBytes =
-    CompactNodeStore::BlockSize * sizeof(CompactNode);
-static_assert(WholeBlockBytes == qxlower::detail::HugePageBytes,
+/// A whole block of nodes is one huge page.
+static_assert(CompactNodeStore::BlockSize * sizeof(CompactNode) ==
+                  qxlower::detail::HugePageBytes,
               "a whole block is one huge page");
 
 /// Texts from this size on start with a whole block: their nodes fill much
 /// of one, and a huge page costs less than faulting its 4 KiB pages in.
 static constexpr uint64_t LargeTextBytes = uint64_t(256) << 10;
 
-static CompactNode *allocateWholeBlock() {
-  void *Block = ::operator new(
-      WholeBlockBytes, std::align_val_t(qxlower::detail::HugePageBytes));
-  qxlower::detail::adviseHugePages(Block, WholeBlockBytes);
-  return static_cast<CompactNode *>(Block);
+/// A block of \p Nodes nodes: a whole one is in huge pages.
+static CompactNode *allocateBlock(uint64_t Nodes) {
+  return static_cast<CompactNode *>(
+      qxlower::detail::allocateRoom(Nodes * sizeof(CompactNode)));
 }
 
-static void freeWholeBlock(CompactNode *Block) {
-  ::operator delete(Block, std::align_val_t(qxlower::detail::HugePageBytes));
+static void freeBlock(CompactNode *Block, uint64_t Nodes) {
+  qxlower::detail::freeRoom(Block, Nodes * sizeof(CompactNode));
 }
 
 CompactNodeStore::CompactNodeStore(CompactNodeStore &&Other) {
@@ -41,7 +38,6 @@ CompactNodeStore &CompactNodeStore::operator=(CompactNodeStore &&Other) {
     return *this;
   release();
   blocks = std::move(Other.blocks);
-  firstWhole = Other.firstWhole;
   capacity = Other.capacity;
   count = Other.count;
   next = Other.next;
@@ -56,46 +52,39 @@ CompactNodeStore &CompactNodeStore::operator=(CompactNodeStore &&Other) {
 CompactNodeStore::~CompactNodeStore() { release(); }
 
 void CompactNodeStore::release() {
-  for (size_t I = 0; I < blocks.size(); ++I) {
-    if (I == 0 && !firstWhole)
-      delete[] blocks[0];
-    else
-      freeWholeBlock(blocks[I]);
-  }
+  // The first block holds the capacity up to a whole block; the others are
+  // whole.
+  for (size_t I = 0; I < blocks.size(); ++I)
+    freeBlock(blocks[I],
+              I == 0 ? std::min<uint64_t>(capacity, BlockSize) : BlockSize);
   blocks.clear();
   capacity = 0;
   next = limit = nullptr;
 }
 
-void CompactNodeStore::addWholeBlock() {
-  blocks.push_back(allocateWholeBlock());
-  capacity += BlockSize;
+void CompactNodeStore::addBlock(uint64_t Nodes) {
+  blocks.push_back(allocateBlock(Nodes));
+  capacity += Nodes;
   next = blocks.back();
-  limit = next + BlockSize;
+  limit = next + Nodes;
 }
 
 void CompactNodeStore::expect(uint64_t TextBytes) {
-  if (!blocks.empty() || TextBytes < LargeTextBytes)
-    return;
-  firstWhole = true;
-  addWholeBlock();
+  if (blocks.empty() && TextBytes >= LargeTextBytes)
+    addBlock(BlockSize);
 }
 
 bool CompactNodeStore::grow() {
   constexpr uint64_t FirstBlock = 256;
   if (blocks.empty()) {
-    firstWhole = false;
-    blocks.push_back(new CompactNode[FirstBlock]);
-    capacity = FirstBlock;
-    next = blocks[0];
-    limit = next + FirstBlock;
+    addBlock(FirstBlock);
     return true;
   }
   if (capacity < BlockSize) {
-    // Only the first block grows by copying, up to a whole block's size.
-    CompactNode *Larger = new CompactNode[capacity * 2];
+    // Only the first block grows by copying, up to a whole block.
+    CompactNode *Larger = allocateBlock(capacity * 2);
     std::copy(blocks[0], blocks[0] + capacity, Larger);
-    delete[] blocks[0];
+    freeBlock(blocks[0], capacity);
     blocks[0] = Larger;
     next = blocks[0] + capacity;
     capacity *= 2;
@@ -104,7 +93,7 @@ bool CompactNodeStore::grow() {
   }
   if (capacity >= MaxNodes)
     return false;
-  addWholeBlock();
+  addBlock(BlockSize);
   return true;
 }
 
@@ -113,7 +102,7 @@ void CompactNodeStore::reset() {
   if (blocks.empty())
     return;
   for (size_t I = 1; I < blocks.size(); ++I)
-    freeWholeBlock(blocks[I]);
+    freeBlock(blocks[I], BlockSize);
   blocks.truncate(1);
   capacity = std::min<uint64_t>(capacity, BlockSize);
   next = blocks[0];

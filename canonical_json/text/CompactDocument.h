@@ -212,16 +212,13 @@ public:
 private:
   /// Makes room for one more node, unless the store is full.
   bool grow();
-  /// Appends a whole block, aligned to a huge page, which the system is
-  /// asked to give it.
-  void addWholeBlock();
+  /// Appends a block of \p Nodes nodes and moves to it.
+  void addBlock(uint64_t Nodes);
   void release();
 
   /// The first block grows by doubling up to BlockSize, unless it starts
-  /// whole; later ones are allocated whole. firstWhole tells how the first
-  /// was allocated.
+  /// whole; later ones are whole. Whole blocks are in huge pages.
   llvm::SmallVector<CompactNode *, 4> blocks;
-  bool firstWhole = false;
   uint64_t capacity = 0;
   uint32_t count = 0;
   /// Where the next node goes, and the end of its block.

@@ -29,10 +29,9 @@ public:
 private:
   void release();
 
+  /// From HugePageBytes on, in huge pages (allocateRoom).
   char *room = nullptr;
   size_t capacity = 0;
-  /// Whether the room is whole huge pages, from aligned operator new.
-  bool huge = false;
 };
 
 } // namespace qxlower

@@ -368,6 +368,15 @@ struct PrefixedName {
 
 } // namespace
 
+/// Whether no two of the \p Count names at \p Names, sorted, are the same.
+static bool distinctSorted(const CompactNodeStore &Nodes, const uint32_t *Names,
+                           size_t Count) {
+  for (size_t I = 1; I < Count; ++I)
+    if (sameName(Nodes[Names[I - 1]], Nodes[Names[I]]))
+      return false;
+  return true;
+}
+
 /// Sorts the \p Count names at \p Names by insertion, as long as that
 /// moves no more than a few names for each: a large object is mostly
 /// written in order by its encoder, by bytes or by a rule of its own, with
@@ -426,9 +435,8 @@ bool StrictJsonReader::sortByShape(uint32_t *Names, size_t Count) {
     return true;
   }
   sortMembers(Nodes, Names, Count);
-  for (size_t I = 1; I < Count; ++I)
-    if (sameName(Nodes[Names[I - 1]], Nodes[Names[I]]))
-      return false;
+  if (!distinctSorted(Nodes, Names, Count))
+    return false;
   // Text order is node order: each sorted name's position is found by
   // bisection.
   uint8_t Order[MemberShapes::MaxMembers];
@@ -482,14 +490,15 @@ Error StrictJsonReader::closeContainer() {
                                        Nodes[Names[I]].text());
     Spanned = Spanned && Ordered;
     if (!Ordered) {
-      bool Distinct = false;
-      if (fast && Count <= MemberShapes::MaxMembers)
+      bool Distinct;
+      if (fast && Count <= MemberShapes::MaxMembers) {
         Distinct = sortByShape(Names, Count);
-      else
+      } else {
         sortMembers(Nodes, Names, Count);
-      for (size_t I = 1; !Distinct && I < Count; ++I)
-        if (sameName(Nodes[Names[I - 1]], Nodes[Names[I]]))
-          return duplicateName(firstDuplicateName());
+        Distinct = distinctSorted(Nodes, Names, Count);
+      }
+      if (!Distinct)
+        return duplicateName(firstDuplicateName());
     }
     if (Spanned)
       Members.resize(Offset);
