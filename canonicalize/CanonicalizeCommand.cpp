@@ -3,6 +3,7 @@
 #include "canonicalize/CanonicalizeCommand.h"
 
 #include "canonicalize/AtomicFile.h"
+#include "canonicalize/ConcurrentDigest.h"
 #include "canonicalize/InputReport.h"
 #include "canonicalize/LinePipeline.h"
 
@@ -25,6 +26,12 @@ static bool isCanonicalFile(StringRef Text, StringRef Canonical) {
   return Text.consume_front(Canonical) && (Text.empty() || Text == "\n");
 }
 
+/// A document from this size on has its digest taken while it is written,
+/// a piece of this many bytes at a time: less would cost more in handing
+/// on than it saves.
+static constexpr size_t FollowFrom = size_t(1) << 20;
+static constexpr size_t FollowStep = size_t(256) << 10;
+
 namespace {
 
 /// One run of the command: its inputs in order, and what went wrong.
@@ -43,6 +50,15 @@ private:
   bool runInput(StringRef Path, raw_fd_ostream *Out);
   bool runDocument(StringRef Path, raw_fd_ostream *Out);
   bool runLines(StringRef Path, raw_fd_ostream *Out);
+  /// The canonical text of a document, its digest taken meanwhile where
+  /// followsWriting says so.
+  Expected<StringRef> canonicalizeDocument(StringRef Text);
+  /// Whether the digest of the document \p Text is taken on a thread of
+  /// its own while its canonical text is written: for a large document,
+  /// unless one thread is asked for.
+  bool followsWriting(StringRef Text) const {
+    return digester && request.threads != 1 && Text.size() >= FollowFrom;
+  }
   /// Reports a failed write to standard output; false when there was one.
   bool checkStandardOutput(raw_fd_ostream &Out);
   /// Reports a refused text and says whether the run goes on.
@@ -58,6 +74,8 @@ private:
   const CanonicalizeRequest &request;
   JsonTextCanonicalizer texts;
   std::unique_ptr<Digester> digester;
+  /// Takes a large document's digest while it is written.
+  std::unique_ptr<ConcurrentDigest> follower;
   std::unique_ptr<LinePipeline> lines;
   /// Set for a refused or unreadable input or a failed write.
   bool failed = false;
@@ -93,6 +111,15 @@ bool CommandRun::unreadable(StringRef Path, std::error_code EC) {
   return !stopsOnFailure();
 }
 
+Expected<StringRef> CommandRun::canonicalizeDocument(StringRef Text) {
+  if (!followsWriting(Text))
+    return texts.canonicalize(Text);
+  if (!follower)
+    follower = std::make_unique<ConcurrentDigest>(request.digest);
+  return texts.canonicalize(
+      Text, [&](StringRef Written) { follower->written(Written); }, FollowStep);
+}
+
 bool CommandRun::runDocument(StringRef Path, raw_fd_ostream *Out) {
   // Read as bytes: standard input too is switched to binary mode.
   ErrorOr<std::unique_ptr<MemoryBuffer>> Input = MemoryBuffer::getFileOrSTDIN(
@@ -100,7 +127,7 @@ bool CommandRun::runDocument(StringRef Path, raw_fd_ostream *Out) {
   if (!Input)
     return unreadable(Path, Input.getError());
   StringRef Text = (*Input)->getBuffer();
-  Expected<StringRef> Canonical = texts.canonicalize(Text);
+  Expected<StringRef> Canonical = canonicalizeDocument(Text);
   if (!Canonical)
     return refuse(Path, describeFault(Canonical.takeError()));
 
@@ -129,7 +156,10 @@ bool CommandRun::runDocument(StringRef Path, raw_fd_ostream *Out) {
   }
   if (digester) {
     std::string Line;
-    digester->appendHex(*Canonical, Line);
+    if (followsWriting(Text))
+      follower->appendFinalHex(Line);
+    else
+      digester->appendHex(*Canonical, Line);
     *Out << digestLine(Line, Path);
   } else {
     *Out << *Canonical;

@@ -2,7 +2,6 @@
 
 #include "canonicalize/Digest.h"
 
-#include "llvm/ADT/StringExtras.h"
 #include "llvm/Support/ErrorHandling.h"
 
 #include <cstdint>
@@ -42,9 +41,11 @@ static size_t digestBytes(DigestKind Kind) {
 
 #ifdef _WIN32
 
-/// The algorithm's provider, opened once for the digester.
+/// The algorithm's provider, opened once for the digester, and the digest
+/// being taken.
 struct Digester::Backend {
   BCRYPT_ALG_HANDLE algorithm = nullptr;
+  BCRYPT_HASH_HANDLE hash = nullptr;
 };
 
 static LPCWSTR algorithmName(DigestKind Kind) {
@@ -69,64 +70,94 @@ Digester::Digester(DigestKind Kind)
 }
 
 Digester::~Digester() {
-  if (backend && backend->algorithm)
+  if (!backend)
+    return;
+  if (backend->hash)
+    BCryptDestroyHash(backend->hash);
+  if (backend->algorithm)
     BCryptCloseAlgorithmProvider(backend->algorithm, 0);
 }
 
-static void digestInto(BCRYPT_ALG_HANDLE Algorithm, StringRef Bytes,
-                       unsigned char *Digest, size_t Size) {
-  BCRYPT_HASH_HANDLE Hash = nullptr;
-  // BCrypt takes lengths as ULONG: a longer text is hashed in pieces.
-  constexpr size_t Piece = size_t(1) << 30;
-  bool Done =
-      BCryptCreateHash(Algorithm, &Hash, nullptr, 0, nullptr, 0, 0) == 0;
-  for (size_t At = 0; Done && At < Bytes.size(); At += Piece) {
-    StringRef Part = Bytes.substr(At, Piece);
-    Done = BCryptHashData(
-               Hash, reinterpret_cast<PUCHAR>(const_cast<char *>(Part.data())),
-               ULONG(Part.size()), 0) == 0;
+void Digester::start() {
+  if (backend->hash)
+    BCryptDestroyHash(backend->hash);
+  backend->hash = nullptr;
+  if (BCryptCreateHash(backend->algorithm, &backend->hash, nullptr, 0, nullptr,
+                       0, 0) != 0)
+    report_fatal_error("BCrypt failed to take a digest");
+}
+
+void Digester::add(StringRef Piece) {
+  // BCrypt takes lengths as ULONG: a longer piece goes in parts.
+  constexpr size_t Part = size_t(1) << 30;
+  for (size_t At = 0; At < Piece.size(); At += Part) {
+    StringRef Bytes = Piece.substr(At, Part);
+    if (BCryptHashData(
+            backend->hash,
+            reinterpret_cast<PUCHAR>(const_cast<char *>(Bytes.data())),
+            ULONG(Bytes.size()), 0) != 0)
+      report_fatal_error("BCrypt failed to take a digest");
   }
-  Done = Done && BCryptFinishHash(Hash, Digest, ULONG(Size), 0) == 0;
-  if (Hash)
-    BCryptDestroyHash(Hash);
+}
+
+void Digester::finish(unsigned char *Digest, size_t Size) {
+  bool Done = BCryptFinishHash(backend->hash, Digest, ULONG(Size), 0) == 0;
+  BCryptDestroyHash(backend->hash);
+  backend->hash = nullptr;
   if (!Done)
     report_fatal_error("BCrypt failed to take a digest");
 }
 
 #else
 
-/// libcrypto's one-call functions need no state.
-struct Digester::Backend {};
+/// The digest being taken, through the low-level functions of libcrypto.
+struct Digester::Backend {
+  union {
+    SHA256_CTX sha256;
+    SHA512_CTX sha512;
+  };
+};
 
-Digester::Digester(DigestKind Kind) : kind(Kind) {}
+Digester::Digester(DigestKind Kind)
+    : kind(Kind), backend(std::make_unique<Backend>()) {}
 
 Digester::~Digester() = default;
 
-static void digestInto(DigestKind Kind, StringRef Bytes,
-                       unsigned char *Digest) {
-  const auto *Data = reinterpret_cast<const unsigned char *>(Bytes.data());
-  switch (Kind) {
-  case DigestKind::Sha256: {
-    SHA256_CTX Context;
-    SHA256_Init(&Context);
-    SHA256_Update(&Context, Data, Bytes.size());
-    SHA256_Final(Digest, &Context);
+void Digester::start() {
+  switch (kind) {
+  case DigestKind::Sha256:
+    SHA256_Init(&backend->sha256);
     return;
-  }
-  case DigestKind::Sha384: {
-    SHA512_CTX Context;
-    SHA384_Init(&Context);
-    SHA384_Update(&Context, Data, Bytes.size());
-    SHA384_Final(Digest, &Context);
+  case DigestKind::Sha384:
+    SHA384_Init(&backend->sha512);
     return;
-  }
-  case DigestKind::Sha512: {
-    SHA512_CTX Context;
-    SHA512_Init(&Context);
-    SHA512_Update(&Context, Data, Bytes.size());
-    SHA512_Final(Digest, &Context);
+  case DigestKind::Sha512:
+    SHA512_Init(&backend->sha512);
     return;
+  case DigestKind::None:
+    break;
   }
+  llvm_unreachable("no digest");
+}
+
+void Digester::add(StringRef Piece) {
+  if (kind == DigestKind::Sha256)
+    SHA256_Update(&backend->sha256, Piece.data(), Piece.size());
+  else
+    SHA512_Update(&backend->sha512, Piece.data(), Piece.size());
+}
+
+void Digester::finish(unsigned char *Digest, size_t) {
+  switch (kind) {
+  case DigestKind::Sha256:
+    SHA256_Final(Digest, &backend->sha256);
+    return;
+  case DigestKind::Sha384:
+    SHA384_Final(Digest, &backend->sha512);
+    return;
+  case DigestKind::Sha512:
+    SHA512_Final(Digest, &backend->sha512);
+    return;
   case DigestKind::None:
     break;
   }
@@ -138,17 +169,23 @@ static void digestInto(DigestKind Kind, StringRef Bytes,
 Digester::Digester(Digester &&) = default;
 
 void Digester::appendHex(StringRef Bytes, std::string &Out) {
+  start();
+  add(Bytes);
+  appendFinalHex(Out);
+}
+
+void Digester::appendFinalHex(std::string &Out) {
   unsigned char Digest[MaxDigestBytes];
   size_t Size = digestBytes(kind);
-#ifdef _WIN32
-  digestInto(backend->algorithm, Bytes, Digest, Size);
-#else
-  digestInto(kind, Bytes, Digest);
-#endif
+  finish(Digest, Size);
+  // Two hex digits a byte, from one table: a digest a record is written
+  // for every record of JSON Lines.
+  static constexpr char Digits[] = "0123456789abcdef";
   size_t At = Out.size();
   Out.resize(At + 2 * Size);
+  char *To = &Out[At];
   for (size_t I = 0; I != Size; ++I) {
-    Out[At + 2 * I] = hexdigit(Digest[I] >> 4, /*LowerCase=*/true);
-    Out[At + 2 * I + 1] = hexdigit(Digest[I] & 15, /*LowerCase=*/true);
+    To[2 * I] = Digits[Digest[I] >> 4];
+    To[2 * I + 1] = Digits[Digest[I] & 15];
   }
 }

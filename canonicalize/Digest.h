@@ -33,7 +33,17 @@ public:
   /// Appends the lowercase hex digest of \p Bytes to \p Out.
   void appendHex(llvm::StringRef Bytes, std::string &Out);
 
+  /// Takes a digest of bytes given in pieces: start(), then add() for each
+  /// piece in order, then appendFinalHex(), which appends what appendHex
+  /// appends for the pieces joined.
+  void start();
+  void add(llvm::StringRef Piece);
+  void appendFinalHex(std::string &Out);
+
 private:
+  /// Writes the digest's \p Size bytes to \p Digest.
+  void finish(unsigned char *Digest, size_t Size);
+
   struct Backend;
   DigestKind kind;
   std::unique_ptr<Backend> backend;

@@ -63,7 +63,8 @@ static cl::opt<bool>
 static cl::opt<unsigned>
     Threads("threads", cl::init(0),
             cl::desc("Threads that canonicalize --lines records (default: "
-                     "one a core)"),
+                     "one a core); 1 also keeps a large document's "
+                     "--digest on one thread"),
             cl::cat(Category));
 static cl::opt<bool> AllowNegativeZero(
     "allow-negative-zero",

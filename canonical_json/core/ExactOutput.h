@@ -10,9 +10,12 @@
 #ifndef QXLOWER_CANONICAL_JSON_CORE_EXACTOUTPUT_H
 #define QXLOWER_CANONICAL_JSON_CORE_EXACTOUTPUT_H
 
+#include "llvm/ADT/STLExtras.h"
 #include "llvm/ADT/StringRef.h"
+#include "llvm/Support/Compiler.h"
 #include "llvm/Support/ErrorHandling.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -46,26 +49,41 @@ inline void copyText(char *To, const char *Data, size_t Size) {
 /// Writes into \p Text, resized to \p Length, and stops the process if more
 /// is written than was measured: every byte was charged before, so an
 /// overrun is a fault in the library, never in the input.
+///
+/// A follower may be told of the text as it grows (follow()): writes stop
+/// at a limit a step ahead, and each time the limit is passed the follower
+/// hears how many bytes are written. Without one, the limit is the end, so
+/// that following costs nothing where there is no follower.
 class ExactOutput {
 public:
   ExactOutput(std::string &Text, uint64_t Length) {
     Text.resize(Length);
-    cursor = &Text[0];
-    end = cursor + Length;
+    start = cursor = &Text[0];
+    limit = end = start + Length;
   }
   /// Writes into the \p Length bytes at \p Room, which the caller owns.
-  ExactOutput(char *Room, uint64_t Length) : cursor(Room), end(Room + Length) {}
+  ExactOutput(char *Room, uint64_t Length)
+      : start(Room), cursor(Room), limit(Room + Length), end(Room + Length) {}
+
+  /// Tells \p OnWritten how many bytes are written, after about each
+  /// \p Step bytes and at the end (finish()); the bytes before that count
+  /// are final.
+  void follow(llvm::function_ref<void(size_t Written)> OnWritten, size_t Step) {
+    follower = OnWritten;
+    step = std::max<size_t>(Step, 1);
+    limit = cursor + std::min<size_t>(step, end - cursor);
+  }
 
   void put(char Byte) {
-    if (cursor == end)
-      overrun();
+    if (cursor == limit)
+      reachLimit(1);
     *cursor++ = Byte;
   }
 
   /// The next \p Size bytes of the text, for the caller to fill.
   char *take(size_t Size) {
-    if (Size > size_t(end - cursor))
-      overrun();
+    if (Size > size_t(limit - cursor))
+      reachLimit(Size);
     char *Taken = cursor;
     cursor += Size;
     return Taken;
@@ -73,7 +91,10 @@ public:
 
   /// Writes the \p Size bytes at \p Data.
   void write(const char *Data, size_t Size) {
-    copyText(take(Size), Data, Size);
+    if (Size > size_t(limit - cursor))
+      return writeBeyondLimit(Data, Size);
+    copyText(cursor, Data, Size);
+    cursor += Size;
   }
 
   /// Writes \p Text between quotes.
@@ -100,7 +121,7 @@ public:
   /// \p MaxSize bytes there, and returns the end of what it wrote. Straight
   /// into the text where it has room for \p MaxSize, else through a buffer.
   template <size_t MaxSize, typename Filler> void writeBounded(Filler Fill) {
-    if (size_t(end - cursor) >= MaxSize) {
+    if (size_t(limit - cursor) >= MaxSize) {
       cursor = Fill(cursor);
       return;
     }
@@ -118,6 +139,8 @@ public:
     if (cursor != end)
       llvm::report_fatal_error(
           "canonical JSON text shorter than its measured length");
+    if (follower)
+      follower(cursor - start);
   }
 
 private:
@@ -126,8 +149,40 @@ private:
         "canonical JSON text longer than its measured length");
   }
 
+  /// Passes the limit for the next \p Size bytes, which are written
+  /// whole: tells the follower of what is written before them.
+  LLVM_ATTRIBUTE_NOINLINE void reachLimit(size_t Size) {
+    if (Size > size_t(end - cursor))
+      overrun();
+    follower(cursor - start);
+    limit = cursor + std::min<size_t>(std::max(Size, step), end - cursor);
+  }
+
+  /// Writes a text that passes the limit in pieces up to each limit, so
+  /// that the follower hears of a long text while it is copied.
+  LLVM_ATTRIBUTE_NOINLINE void writeBeyondLimit(const char *Data, size_t Size) {
+    if (Size > size_t(end - cursor))
+      overrun();
+    while (Size > size_t(limit - cursor)) {
+      size_t Piece = limit - cursor;
+      std::memcpy(cursor, Data, Piece);
+      cursor += Piece;
+      Data += Piece;
+      Size -= Piece;
+      follower(cursor - start);
+      limit = cursor + std::min<size_t>(step, end - cursor);
+    }
+    copyText(cursor, Data, Size);
+    cursor += Size;
+  }
+
+  char *start;
   char *cursor;
+  /// Where the next write tells the follower: end, without one.
+  char *limit;
   char *end;
+  llvm::function_ref<void(size_t)> follower;
+  size_t step = 0;
 };
 
 } // namespace qxlower

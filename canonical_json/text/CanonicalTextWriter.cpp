@@ -71,10 +71,14 @@ std::string qxlower::writeCanonicalText(const CompactDocument &Document) {
   return Text;
 }
 
-void qxlower::writeCanonicalText(const CompactDocument &Document, char *Room) {
+void qxlower::writeCanonicalText(const CompactDocument &Document, char *Room,
+                                 function_ref<void(size_t)> OnWritten,
+                                 size_t Step) {
   const CompactNodeStore &Nodes = Document.nodes;
   const std::vector<uint32_t> &Members = Document.memberOrder;
   ExactOutput Out(Room, Document.canonicalLength);
+  if (OnWritten)
+    Out.follow(OnWritten, Step);
   // Reserved whole, to the deepest nesting: one allocation, none for a
   // shallow text.
   SmallVector<WriteFrame, 16> Open;

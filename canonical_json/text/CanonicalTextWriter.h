@@ -12,6 +12,8 @@
 
 #include "canonical_json/text/CompactDocument.h"
 
+#include "llvm/ADT/STLExtras.h"
+
 #include <string>
 
 namespace qxlower {
@@ -22,8 +24,13 @@ std::string writeCanonicalText(const CompactDocument &Document);
 
 /// Writes the canonical text of \p Document into the room at \p Room,
 /// which holds at least the measured length, Document.canonicalLength: a
-/// caller that keeps its room from text to text reuses it.
-void writeCanonicalText(const CompactDocument &Document, char *Room);
+/// caller that keeps its room from text to text reuses it. \p OnWritten,
+/// where given, is told how many bytes at Room are written, after about
+/// each \p Step bytes and at the end.
+void writeCanonicalText(
+    const CompactDocument &Document, char *Room,
+    llvm::function_ref<void(size_t Written)> OnWritten = nullptr,
+    size_t Step = 0);
 
 } // namespace qxlower
 

@@ -35,10 +35,21 @@ JsonTextCanonicalizer &
 JsonTextCanonicalizer::operator=(JsonTextCanonicalizer &&) = default;
 
 Expected<StringRef> JsonTextCanonicalizer::canonicalize(StringRef Text) {
+  return canonicalize(Text, nullptr, 0);
+}
+
+Expected<StringRef> JsonTextCanonicalizer::canonicalize(
+    StringRef Text, function_ref<void(StringRef)> OnWritten, size_t Step) {
   CompactDocument &Document = room->document;
   if (Error Err = readStrictJsonInto(Text, limits, options, Document))
     return Err;
   char *Canonical = room->output.take(Document.canonicalLength);
-  writeCanonicalText(Document, Canonical);
+  if (!OnWritten)
+    writeCanonicalText(Document, Canonical);
+  else
+    writeCanonicalText(
+        Document, Canonical,
+        [&](size_t Written) { OnWritten(StringRef(Canonical, Written)); },
+        Step);
   return StringRef(Canonical, Document.canonicalLength);
 }

@@ -4,7 +4,8 @@
 // block, give what canonicalizeJsonText gives for each line, at the line's
 // number and offset; a fault handler may stop the run. JsonTextCanonicalizer,
 // which reuses its document from text to text, gives what a fresh reader
-// gives, with negative zero allowed or not.
+// gives, with negative zero allowed or not, and tells a follower of its text
+// only bytes that are final.
 //
 //===----------------------------------------------------------------------===//
 
@@ -207,6 +208,44 @@ TEST(JsonLinesTest, NegativeZeroIsZeroWhenAllowed) {
     EXPECT_EQ(Refused ? Refused->str() : toString(Refused.takeError()),
               singleText(Case.Text))
         << Case.Text;
+  }
+}
+
+TEST(JsonLinesTest, AFollowerIsToldOnlyFinalBytesEveryStep) {
+  // Each way the writer writes: a canonical array copied whole, a long raw
+  // string, a decoded string, numbers rewritten, names sorted.
+  std::string Long;
+  for (int I = 0; I != 700; ++I)
+    Long += "r\xC3\xA9sum\xC3\xA9 ";
+  std::string Text = R"({"z":[1,2,"three",[4],{"a":5}],"long":")" + Long +
+                     R"(","esc":"\u00e9\n\u2028","n":[1.50,2e3,-0.25,1E-7],)"
+                     R"("obj":{"y":1,"x":{"b":2,"a":[true,null,false]}}})";
+  std::string Whole = singleText(Text);
+  ASSERT_EQ(Whole.find("QXLOWER"), std::string::npos) << Whole;
+  for (size_t Step :
+       {size_t(1), size_t(7), size_t(64), size_t(4096), size_t(1) << 20}) {
+    JsonTextCanonicalizer Texts(unlimitedLimits());
+    // The room first holds other bytes, so that what is told before it is
+    // written cannot match by chance.
+    ASSERT_TRUE(
+        bool(Texts.canonicalize("\"" + std::string(Whole.size(), 'x') + "\"")));
+    size_t Last = 0;
+    size_t Calls = 0;
+    Expected<StringRef> Result = Texts.canonicalize(
+        Text,
+        [&](StringRef Written) {
+          ++Calls;
+          EXPECT_EQ(Written, StringRef(Whole).take_front(Written.size()))
+              << "step " << Step;
+          EXPECT_GE(Written.size(), Last);
+          EXPECT_LE(Written.size() - Last, Step) << "step " << Step;
+          Last = Written.size();
+        },
+        Step);
+    ASSERT_TRUE(bool(Result)) << toString(Result.takeError());
+    EXPECT_EQ(*Result, Whole);
+    EXPECT_EQ(Last, Whole.size()) << "step " << Step;
+    EXPECT_GE(Calls, Whole.size() / Step) << "step " << Step;
   }
 }
 

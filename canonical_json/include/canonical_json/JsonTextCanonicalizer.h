@@ -8,7 +8,7 @@
 ///   - JsonTextCanonicalizer: text after text, such as the records of JSON
 ///     Lines.
 ///
-/// JsonTextCanonicalizer It keeps the reader's document and the output's room
+/// JsonTextCanonicalizer keeps the reader's document and the output's room
 /// from text to text, so that a small text costs no allocation once the first
 /// has been read, and it takes StrictJsonOptions.
 //
@@ -20,6 +20,7 @@
 #include "canonical_json/CanonicalJsonLimits.h"
 #include "canonical_json/StrictJsonOptions.h"
 
+#include "llvm/ADT/STLExtras.h"
 #include "llvm/ADT/StringRef.h"
 #include "llvm/Support/Error.h"
 
@@ -53,6 +54,16 @@ public:
   /// canonicalizeJsonText, except that negative zero is written 0 when the
   /// options allow it.
   llvm::Expected<llvm::StringRef> canonicalize(llvm::StringRef Text);
+
+  /// As canonicalize(Text), and, where given, tells \p OnWritten of the
+  /// canonical text while it is written, which starts once the whole of Text is
+  /// read and accepted: OnWritten gets the text written so far, which stays as
+  /// it is, after about each \p Step bytes and lastly the whole. A caller can
+  /// take the text's digest, or send it, on another thread meanwhile.
+  llvm::Expected<llvm::StringRef>
+  canonicalize(llvm::StringRef Text,
+               llvm::function_ref<void(llvm::StringRef Written)> OnWritten,
+               size_t Step);
 
 private:
   CanonicalJsonLimits limits;
