@@ -167,8 +167,14 @@ static uint64_t countLineFeeds(StringRef Text) {
 static void processBatch(LineBatch &Batch, JsonLinesCanonicalizer &Lines,
                          Digester *Digest, const LineSettings &Settings) {
   StringRef Input = Batch.inputText();
-  Batch.lines =
-      countLineFeeds(Input) + (!Input.empty() && Input.back() != '\n' ? 1 : 0);
+  // The lines up to the end of the last line seen with a record or a
+  // fault; the batch's lines are those and the lines after it.
+  uint64_t LinesSeen = 0;
+  size_t SeenEnd = 0;
+  auto See = [&](const JsonLine &Line) {
+    LinesSeen = Line.number;
+    SeenEnd = Line.offset + Line.line.size() + Line.endsWithLineFeed;
+  };
   // Under check, the lines without a record between two records are blank
   // lines, each a difference.
   uint64_t NextLine = 1;
@@ -177,6 +183,7 @@ static void processBatch(LineBatch &Batch, JsonLinesCanonicalizer &Lines,
       reportDifferentLine(Batch, NextLine, "a blank line");
   };
   auto OnRecord = [&](const JsonLine &Line, StringRef Canonical) -> Error {
+    See(Line);
     if (Settings.check) {
       ReportBlankLines(Line.number);
       NextLine = Line.number + 1;
@@ -209,7 +216,12 @@ static void processBatch(LineBatch &Batch, JsonLinesCanonicalizer &Lines,
       return Error::success();
     return createStringError(std::errc::invalid_argument, "stopped");
   };
-  if (Error Stop = Lines.canonicalizeLines(Input, 1, 0, OnRecord, OnFault)) {
+  Error Stop = Lines.canonicalizeLines(Input, 1, 0, OnRecord, OnFault);
+  // Blank lines after the last record, or the lines after a stop.
+  StringRef Rest = Input.drop_front(SeenEnd);
+  Batch.lines = LinesSeen + countLineFeeds(Rest) +
+                (!Rest.empty() && Rest.back() != '\n' ? 1 : 0);
+  if (Stop) {
     consumeError(std::move(Stop));
     Batch.stopped = true;
     return;

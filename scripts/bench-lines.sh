@@ -44,10 +44,12 @@ for kind in events products; do
     { echo "bench-lines.sh: a record's digest is not sha256sum's" >&2; exit 1; }
   rm -f "$work/$kind.ours" "$work/$kind.digests"
 
-  # Ours three times each, the peers once: they take 30 to 60 times longer.
-  hyperfine -N --warmup 1 --runs 3 --export-json "$work/$kind-ours.json" \
+  # Ours ten times each, the peers once: they take 30 to 60 times longer.
+  # Two threads beside one as well, for the machines of two cores.
+  hyperfine -N --warmup 2 --runs 10 --export-json "$work/$kind-ours.json" \
     --command-name default "$command --lines $file" \
     --command-name threads-1 "$command --lines --threads=1 $file" \
+    --command-name threads-2 "$command --lines --threads=2 $file" \
     --command-name digest "$command --lines --digest=sha256 $file" \
     >> "$work/hyperfine.txt" 2>&1
   hyperfine -N --runs 1 --export-json "$work/$kind-peers.json" \
@@ -55,7 +57,7 @@ for kind in events products; do
     --command-name node "node $source_dir/bench/canonicalize-lines-node.mjs $file" \
     >> "$work/hyperfine.txt" 2>&1
 done
-hyperfine -N --warmup 1 --runs 3 --export-json "$work/document.json" \
+hyperfine -N --warmup 2 --runs 10 --export-json "$work/document.json" \
   --command-name document "$command $data/products.json" \
   --command-name document-digest "$command --digest=sha256 $data/products.json" \
   >> "$work/hyperfine.txt" 2>&1
@@ -75,13 +77,14 @@ def load(name):
     return {r["command"]: (r["mean"], r["user"] + r["system"])
             for r in json.load(open(f"{work}/{name}.json"))["results"]}
 print("wall seconds (processor seconds in brackets)\n")
-print("| file | ours | --threads=1 | threads=1 / default (>= 1.7) | --digest=sha256 | digest / none (<= 1.15) | jq -cS . | jq / ours (>= 25) | node | node / ours (>= 30) |")
-print("|---|---|---|---|---|---|---|---|---|---|")
+print("| file | ours | --threads=1 | threads=1 / default (>= 1.7) | threads=1 / threads=2 | --digest=sha256 | digest / none (<= 1.15) | jq -cS . | jq / ours (>= 25) | node | node / ours (>= 30) |")
+print("|---|---|---|---|---|---|---|---|---|---|---|")
 for kind in ("events", "products"):
     ours, peers = load(f"{kind}-ours"), load(f"{kind}-peers")
     (d, dc), (t, tc), (g, gc) = ours["default"], ours["threads-1"], ours["digest"]
+    t2 = ours["threads-2"][0]
     (j, jc), (n, nc) = peers["jq"], peers["node"]
-    print(f"| {kind}.jsonl | {d:.2f} ({dc:.2f}) | {t:.2f} ({tc:.2f}) | {t / d:.2f} | "
+    print(f"| {kind}.jsonl | {d:.2f} ({dc:.2f}) | {t:.2f} ({tc:.2f}) | {t / d:.2f} | {t / t2:.2f} | "
           f"{g:.2f} ({gc:.2f}) | {g / d:.2f} ({gc / dc:.2f}) | {j:.1f} ({jc:.1f}) | "
           f"{j / d:.0f} | {n:.1f} ({nc:.1f}) | {n / d:.0f} |")
 doc = load("document")
