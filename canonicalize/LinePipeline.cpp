@@ -289,6 +289,10 @@ std::unique_ptr<LinePipeline::Job> LinePipeline::freshJob() {
   std::unique_ptr<Job> Next;
   if (spare.empty()) {
     Next = std::make_unique<Job>();
+    // Room for a batch of the usual size and its output: growing a buffer
+    // copies it and unmaps the old room, which stops every thread's core.
+    Next->batch.input.reserve(batchBytes + 2 * MostLineReadBytes);
+    Next->batch.output.reserve(batchBytes + batchBytes / 4);
   } else {
     Next = std::move(spare.back());
     spare.pop_back();

@@ -87,6 +87,12 @@ for kind in ("events", "products"):
     print(f"| {kind}.jsonl | {d:.2f} ({dc:.2f}) | {t:.2f} ({tc:.2f}) | {t / d:.2f} | {t / t2:.2f} | "
           f"{g:.2f} ({gc:.2f}) | {g / d:.2f} ({gc / dc:.2f}) | {j:.1f} ({jc:.1f}) | "
           f"{j / d:.0f} | {n:.1f} ({nc:.1f}) | {n / d:.0f} |")
+print("\non two threads (--threads=2), for machines of two cores:")
+for kind in ("events", "products"):
+    t2 = load(f"{kind}-ours")["threads-2"][0]
+    peers = load(f"{kind}-peers")
+    print(f"- {kind}.jsonl: {t2:.2f} s; jq / ours {peers['jq'][0] / t2:.0f} (>= 25), "
+          f"node / ours {peers['node'][0] / t2:.0f} (>= 30)")
 doc = load("document")
 (a, ac), (b, bc) = doc["document"], doc["document-digest"]
 print(f"\none 100 MB document (products.json): {a:.2f} s ({ac:.2f}), with --digest=sha256 "
