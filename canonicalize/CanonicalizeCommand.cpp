@@ -26,9 +26,9 @@ static bool isCanonicalFile(StringRef Text, StringRef Canonical) {
   return Text.consume_front(Canonical) && (Text.empty() || Text == "\n");
 }
 
-/// A document from this size on has its digest taken while it is written,
-/// a piece of this many bytes at a time: less would cost more in handing
-/// on than it saves.
+/// A document from 1 MiB on has its digest taken while it is written, 256
+/// KiB at a time: below that, starting the digest's thread and waking it
+/// cost more than they save.
 static constexpr size_t FollowFrom = size_t(1) << 20;
 static constexpr size_t FollowStep = size_t(256) << 10;
 
