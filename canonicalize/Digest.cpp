@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 #ifdef _WIN32
 #include <windows.h>
 // windows.h first: bcrypt.h uses its types.
@@ -174,18 +178,44 @@ void Digester::appendHex(StringRef Bytes, std::string &Out) {
   appendFinalHex(Out);
 }
 
+/// Writes the lowercase hex digits of the \p Size bytes at \p Bytes to
+/// \p Hex: a digest a record is written for every record of JSON Lines.
+static void writeHex(const unsigned char *Bytes, size_t Size, char *Hex) {
+#if defined(__SSE2__) || defined(_M_X64)
+  // Sixteen bytes a step (every digest is a multiple of 16): each nibble
+  // becomes '0' plus itself, plus the gap to 'a' from ten on.
+  const __m128i Nibble = _mm_set1_epi8(0x0F);
+  const __m128i Nine = _mm_set1_epi8(9);
+  const __m128i Zero = _mm_set1_epi8('0');
+  const __m128i ToLetters = _mm_set1_epi8('a' - '0' - 10);
+  auto Digits = [&](__m128i Nibbles) {
+    __m128i Letters = _mm_and_si128(_mm_cmpgt_epi8(Nibbles, Nine), ToLetters);
+    return _mm_add_epi8(_mm_add_epi8(Nibbles, Zero), Letters);
+  };
+  for (size_t I = 0; I < Size; I += 16) {
+    __m128i Block =
+        _mm_loadu_si128(reinterpret_cast<const __m128i *>(Bytes + I));
+    __m128i High = _mm_and_si128(_mm_srli_epi16(Block, 4), Nibble);
+    __m128i Low = _mm_and_si128(Block, Nibble);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(Hex + 2 * I),
+                     Digits(_mm_unpacklo_epi8(High, Low)));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(Hex + 2 * I + 16),
+                     Digits(_mm_unpackhi_epi8(High, Low)));
+  }
+#else
+  static constexpr char Digits[] = "0123456789abcdef";
+  for (size_t I = 0; I != Size; ++I) {
+    Hex[2 * I] = Digits[Bytes[I] >> 4];
+    Hex[2 * I + 1] = Digits[Bytes[I] & 15];
+  }
+#endif
+}
+
 void Digester::appendFinalHex(std::string &Out) {
   unsigned char Digest[MaxDigestBytes];
   size_t Size = digestBytes(kind);
   finish(Digest, Size);
-  // Two hex digits a byte, from one table: a digest a record is written
-  // for every record of JSON Lines.
-  static constexpr char Digits[] = "0123456789abcdef";
-  size_t At = Out.size();
-  Out.resize(At + 2 * Size);
-  char *To = &Out[At];
-  for (size_t I = 0; I != Size; ++I) {
-    To[2 * I] = Digits[Digest[I] >> 4];
-    To[2 * I + 1] = Digits[Digest[I] & 15];
-  }
+  char Hex[2 * MaxDigestBytes];
+  writeHex(Digest, Size, Hex);
+  Out.append(Hex, 2 * Size);
 }
