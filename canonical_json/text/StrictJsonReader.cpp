@@ -82,7 +82,12 @@ private:
   void skipWhitespace() {
     if (fast) {
       if (cursor != end && *cursor <= ' ') {
-        cursor = qxlower::detail::skipJsonWhitespace(cursor, end);
+        // One space, as many encoders write after each comma and colon,
+        // is stepped over without a block scan.
+        if (*cursor == ' ' && end - cursor >= 2 && cursor[1] > ' ')
+          ++cursor;
+        else
+          cursor = qxlower::detail::skipJsonWhitespace(cursor, end);
         // The container's text is no longer its canonical text.
         openSpanned = false;
       }
