@@ -2,6 +2,7 @@
 
 #include "canonicalize/Digest.h"
 
+#include "llvm/ADT/StringExtras.h"
 #include "llvm/Support/ErrorHandling.h"
 
 #include <cstdint>
@@ -203,10 +204,9 @@ static void writeHex(const unsigned char *Bytes, size_t Size, char *Hex) {
                      Digits(_mm_unpackhi_epi8(High, Low)));
   }
 #else
-  static constexpr char Digits[] = "0123456789abcdef";
   for (size_t I = 0; I != Size; ++I) {
-    Hex[2 * I] = Digits[Bytes[I] >> 4];
-    Hex[2 * I + 1] = Digits[Bytes[I] & 15];
+    Hex[2 * I] = hexdigit(Bytes[I] >> 4, /*LowerCase=*/true);
+    Hex[2 * I + 1] = hexdigit(Bytes[I] & 15, /*LowerCase=*/true);
   }
 #endif
 }

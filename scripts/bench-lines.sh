@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # The JSON Lines benchmark of make bench: quillex-canonicalize --lines as a
-# whole process on about 100 MB of each kind of JSON Lines
-# (bench/make-json-lines.py), beside jq -cS . and node reading the lines
-# with npm canonicalize; --threads=1 against the default; --digest=sha256
-# against none, with --lines and on one 100 MB document; and the peak
+# whole process on about 100 MB of each kind of generated JSON Lines
+# (bench/make-json-lines.py) and on 106 MB of public records (Debian's
+# iso-codes entries and the GeoJSON features of npm's @geo-maps, one a
+# line, repeated), beside jq -cS . and node reading the lines with npm
+# canonicalize; --threads=1 and --threads=2 against the default;
+# --digest=sha256 against none, with --lines and on one document (the
+# generated products as one array, the public records as one array, and
+# npm's MDN browser-compat-data as it ships); and the peak
 # resident memory of --lines on a 2 GB stream from standard input, made on
 # the fly through a pipe and never stored. Prints a table; the figures stay
 # in BUILD_DIR/bench-results/lines/.
 # Usage: scripts/bench-lines.sh BUILD_DIR
-# Needs: hyperfine, GNU time, jq, node with node_modules/canonicalize.
+# Needs: hyperfine, GNU time, jq, node with node_modules/canonicalize, the
+# npm packages of make bench-data in BUILD_DIR/bench-data, iso-codes.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
@@ -22,15 +27,31 @@ done
 mkdir -p "$work"
 echo "== quillex-canonicalize --lines on $(nproc) cores (load average $(cut -d' ' -f1-3 /proc/loadavg))"
 python3 "$source_dir/bench/make-json-lines.py" "$data" 100
-# One document of 100 MB for the digest without --lines: the products as
-# one array.
-[ -f "$data/products.json" ] ||
-  { printf '['; sed '$!s/$/,/' "$data/products.jsonl"; printf ']'; } > "$data/products.json"
+# Public records, one a line: 5,046 ISO 3166-2 subdivisions and 7,910
+# ISO 639-3 languages (short strings, raw non-ASCII) and 301 GeoJSON
+# features (short doubles, one very long line each), 1.9 MB repeated to
+# 106 MB.
+modules=$build/bench-data/node_modules
+if [ ! -f "$data/public.jsonl" ]; then
+  { jq -c '.["3166-2"][]' /usr/share/iso-codes/json/iso_3166-2.json
+    jq -c '.["639-3"][]' /usr/share/iso-codes/json/iso_639-3.json
+    jq -c '.features[]' "$modules/@geo-maps/countries-land-10km/map.geo.json"
+  } > "$data/public-once.jsonl"
+  for i in $(seq 56); do cat "$data/public-once.jsonl"; done > "$data/public.jsonl"
+  rm "$data/public-once.jsonl"
+fi
+# Documents for the digest without --lines: the products and the public
+# records, each as one array, and MDN's data as it ships (20 MB).
+for kind in products public; do
+  [ -f "$data/$kind.json" ] ||
+    { printf '['; sed '$!s/$/,/' "$data/$kind.jsonl"; printf ']'; } > "$data/$kind.json"
+done
+mdn=$modules/@mdn/browser-compat-data/data.json
 
 # The peers must write the same records: node's canonical text is ours,
 # byte for byte; jq (which does not write RFC 8785) must accept each line.
 : > "$work/hyperfine.txt"
-for kind in events products; do
+for kind in events products public; do
   file=$data/$kind.jsonl
   "$command" --lines "$file" > "$work/$kind.ours"
   (cd "$source_dir" && node bench/canonicalize-lines-node.mjs "$file") > "$work/$kind.node"
@@ -57,10 +78,12 @@ for kind in events products; do
     --command-name node "node $source_dir/bench/canonicalize-lines-node.mjs $file" \
     >> "$work/hyperfine.txt" 2>&1
 done
-hyperfine -N --warmup 2 --runs 10 --export-json "$work/document.json" \
-  --command-name document "$command $data/products.json" \
-  --command-name document-digest "$command --digest=sha256 $data/products.json" \
-  >> "$work/hyperfine.txt" 2>&1
+for doc in "products:$data/products.json" "public:$data/public.json" "mdn:$mdn"; do
+  hyperfine -N --warmup 2 --runs 10 --export-json "$work/document-${doc%%:*}.json" \
+    --command-name document "$command ${doc#*:}" \
+    --command-name document-digest "$command --digest=sha256 ${doc#*:}" \
+    >> "$work/hyperfine.txt" 2>&1
+done
 
 # 2 GB of products through a pipe: twenty copies of the file, never stored;
 # GNU time measures the command alone.
@@ -79,7 +102,8 @@ def load(name):
 print("wall seconds (processor seconds in brackets)\n")
 print("| file | ours | --threads=1 | threads=1 / default (>= 1.7) | threads=1 / threads=2 | --digest=sha256 | digest / none (<= 1.15) | jq -cS . | jq / ours (>= 25) | node | node / ours (>= 30) |")
 print("|---|---|---|---|---|---|---|---|---|---|---|")
-for kind in ("events", "products"):
+kinds = ("events", "products", "public")
+for kind in kinds:
     ours, peers = load(f"{kind}-ours"), load(f"{kind}-peers")
     (d, dc), (t, tc), (g, gc) = ours["default"], ours["threads-1"], ours["digest"]
     t2 = ours["threads-2"][0]
@@ -88,15 +112,19 @@ for kind in ("events", "products"):
           f"{g:.2f} ({gc:.2f}) | {g / d:.2f} ({gc / dc:.2f}) | {j:.1f} ({jc:.1f}) | "
           f"{j / d:.0f} | {n:.1f} ({nc:.1f}) | {n / d:.0f} |")
 print("\non two threads (--threads=2), for machines of two cores:")
-for kind in ("events", "products"):
+for kind in kinds:
     t2 = load(f"{kind}-ours")["threads-2"][0]
     peers = load(f"{kind}-peers")
     print(f"- {kind}.jsonl: {t2:.2f} s; jq / ours {peers['jq'][0] / t2:.0f} (>= 25), "
           f"node / ours {peers['node'][0] / t2:.0f} (>= 30)")
-doc = load("document")
-(a, ac), (b, bc) = doc["document"], doc["document-digest"]
-print(f"\none 100 MB document (products.json): {a:.2f} s ({ac:.2f}), with --digest=sha256 "
-      f"{b:.2f} s ({bc:.2f}), ratio {b / a:.2f} ({bc / ac:.2f}) (<= 1.15)")
+print("\none document, with --digest=sha256 against without (<= 1.15):")
+for doc, name in (("products", "products.json, 100 MB"),
+                  ("public", "public.json, 106 MB"),
+                  ("mdn", "MDN data.json, 20 MB")):
+    times = load(f"document-{doc}")
+    (a, ac), (b, bc) = times["document"], times["document-digest"]
+    print(f"- {name}: {a:.3f} s ({ac:.3f}), with --digest=sha256 {b:.3f} s ({bc:.3f}), "
+          f"ratio {b / a:.2f} ({bc / ac:.2f})")
 rss_kib, seconds = open(f"{work}/stream.txt").read().split()[:2]
 print(f"--lines on {stream_bytes / 1e9:.1f} GB from standard input: peak resident memory "
       f"{int(rss_kib) / 1024:.1f} MiB (<= 64), {float(seconds):.1f} s")
