@@ -1,6 +1,7 @@
 //===- canonicalize/Digest.cpp - Digests of canonical text ----------------===//
 
 #include "canonicalize/Digest.h"
+#include "canonicalize/Sha256Pair.h"
 
 #include "llvm/ADT/StringExtras.h"
 #include "llvm/Support/ErrorHandling.h"
@@ -29,6 +30,10 @@ using namespace qxlower;
 
 /// The most bytes of a digest: SHA-512's.
 static constexpr size_t MaxDigestBytes = 64;
+
+static bool hasPairCode(DigestKind Kind) {
+  return Kind == DigestKind::Sha256 && hasSha256PairInstructions();
+}
 
 static size_t digestBytes(DigestKind Kind) {
   switch (Kind) {
@@ -68,7 +73,8 @@ static LPCWSTR algorithmName(DigestKind Kind) {
 }
 
 Digester::Digester(DigestKind Kind)
-    : kind(Kind), backend(std::make_unique<Backend>()) {
+    : kind(Kind), pairs(hasPairCode(Kind)),
+      backend(std::make_unique<Backend>()) {
   if (BCryptOpenAlgorithmProvider(&backend->algorithm, algorithmName(Kind),
                                   nullptr, 0) != 0)
     report_fatal_error("BCrypt has no SHA-2 provider");
@@ -124,7 +130,8 @@ struct Digester::Backend {
 };
 
 Digester::Digester(DigestKind Kind)
-    : kind(Kind), backend(std::make_unique<Backend>()) {}
+    : kind(Kind), pairs(hasPairCode(Kind)),
+      backend(std::make_unique<Backend>()) {}
 
 Digester::~Digester() = default;
 
@@ -209,6 +216,23 @@ static void writeHex(const unsigned char *Bytes, size_t Size, char *Hex) {
     Hex[2 * I + 1] = hexdigit(Bytes[I] & 15, /*LowerCase=*/true);
   }
 #endif
+}
+
+void Digester::appendHexPair(StringRef First, StringRef Second, char Between,
+                             std::string &Out) {
+  if (!pairs) {
+    appendHex(First, Out);
+    Out.push_back(Between);
+    appendHex(Second, Out);
+    return;
+  }
+  uint8_t Digests[2][Sha256Bytes];
+  sha256Pair(First, Second, Digests[0], Digests[1]);
+  char Hex[4 * Sha256Bytes + 1];
+  writeHex(Digests[0], Sha256Bytes, Hex);
+  Hex[2 * Sha256Bytes] = Between;
+  writeHex(Digests[1], Sha256Bytes, Hex + 2 * Sha256Bytes + 1);
+  Out.append(Hex, sizeof(Hex));
 }
 
 void Digester::appendFinalHex(std::string &Out) {

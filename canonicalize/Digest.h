@@ -33,6 +33,15 @@ public:
   /// Appends the lowercase hex digest of \p Bytes to \p Out.
   void appendHex(llvm::StringRef Bytes, std::string &Out);
 
+  /// Whether appendHexPair takes two digests in less time than two calls
+  /// of appendHex: SHA-256 on a processor with SHA instructions.
+  bool takesPairs() const { return pairs; }
+
+  /// Appends the hex digest of \p First, then \p Between, then the hex
+  /// digest of \p Second to \p Out.
+  void appendHexPair(llvm::StringRef First, llvm::StringRef Second,
+                     char Between, std::string &Out);
+
   /// Takes a digest of bytes given in pieces: start(), then add() for each
   /// piece in order, then appendFinalHex(), which appends what appendHex
   /// appends for the pieces joined.
@@ -46,6 +55,7 @@ private:
 
   struct Backend;
   DigestKind kind;
+  bool pairs;
   std::unique_ptr<Backend> backend;
 };
 

@@ -35,15 +35,57 @@ struct LinePipeline::Job {
   bool done = false;
 };
 
-/// A worker's own reader and digester, kept from batch to batch.
+namespace {
+/// Writes the digest line of each record, in order. Where the digester
+/// takes two digests at once, a record's canonical text waits, copied, for
+/// the next record's.
+class RecordDigests {
+public:
+  explicit RecordDigests(DigestKind Kind) : digester(Kind) {}
+
+  /// Writes the line of \p Canonical to \p Out, or the lines of the record
+  /// waiting and of this one, or nothing yet.
+  void add(StringRef Canonical, std::string &Out) {
+    if (!digester.takesPairs()) {
+      digester.appendHex(Canonical, Out);
+      Out.push_back('\n');
+      return;
+    }
+    if (!waits) {
+      waiting.assign(Canonical.data(), Canonical.size());
+      waits = true;
+      return;
+    }
+    digester.appendHexPair(waiting, Canonical, '\n', Out);
+    Out.push_back('\n');
+    waits = false;
+  }
+
+  /// Writes the line of the record left waiting, if any, to \p Out.
+  void finish(std::string &Out) {
+    if (!waits)
+      return;
+    digester.appendHex(waiting, Out);
+    Out.push_back('\n');
+    waits = false;
+  }
+
+private:
+  Digester digester;
+  std::string waiting;
+  bool waits = false;
+};
+} // namespace
+
+/// A worker's own reader and digests, kept from batch to batch.
 struct LinePipeline::Worker {
   explicit Worker(const LineSettings &Settings)
       : lines(Settings.limits, Settings.options) {
     if (Settings.digest != DigestKind::None)
-      digester = std::make_unique<Digester>(Settings.digest);
+      digests = std::make_unique<RecordDigests>(Settings.digest);
   }
   JsonLinesCanonicalizer lines;
-  std::unique_ptr<Digester> digester;
+  std::unique_ptr<RecordDigests> digests;
   /// Room for the bytes read to find where a batch's first line starts.
   SmallVector<char, 0> scratch;
 };
@@ -165,7 +207,7 @@ static uint64_t countLineFeeds(StringRef Text) {
 
 /// Canonicalizes the records of \p Batch with \p W's reader.
 static void processBatch(LineBatch &Batch, JsonLinesCanonicalizer &Lines,
-                         Digester *Digest, const LineSettings &Settings) {
+                         RecordDigests *Digests, const LineSettings &Settings) {
   StringRef Input = Batch.inputText();
   // The lines up to the end of the last line seen with a record or a
   // fault; the batch's lines are those and the lines after it.
@@ -196,10 +238,11 @@ static void processBatch(LineBatch &Batch, JsonLinesCanonicalizer &Lines,
         reportDifferentLine(Batch, Line.number, "no line feed at its end");
       return Error::success();
     }
-    if (Digest)
-      Digest->appendHex(Canonical, Batch.output);
-    else
-      Batch.output.append(Canonical.data(), Canonical.size());
+    if (Digests) {
+      Digests->add(Canonical, Batch.output);
+      return Error::success();
+    }
+    Batch.output.append(Canonical.data(), Canonical.size());
     Batch.output.push_back('\n');
     return Error::success();
   };
@@ -217,6 +260,8 @@ static void processBatch(LineBatch &Batch, JsonLinesCanonicalizer &Lines,
     return createStringError(std::errc::invalid_argument, "stopped");
   };
   Error Stop = Lines.canonicalizeLines(Input, 1, 0, OnRecord, OnFault);
+  if (Digests)
+    Digests->finish(Batch.output);
   // Blank lines after the last record, or the lines after a stop.
   StringRef Rest = Input.drop_front(SeenEnd);
   Batch.lines = LinesSeen + countLineFeeds(Rest) +
@@ -257,7 +302,7 @@ void LinePipeline::process(Job &J, Worker &W) {
   if (J.atOffset)
     J.readFailure = readLinesAt(positionalInput, J.chunkStart, batchBytes,
                                 J.batch.input, J.reachedEnd, W.scratch);
-  processBatch(J.batch, W.lines, W.digester.get(), settings);
+  processBatch(J.batch, W.lines, W.digests.get(), settings);
 }
 
 void LinePipeline::processQueued(Worker &W,

@@ -3,12 +3,13 @@
 // The --lines pipeline cuts its input into batches wherever their size
 // falls: at every batch size, on one thread and on several, read at offsets
 // (a regular file) or in blocks (any other input), it must hand on each
-// record's canonical text in input order and each refusal at its line, as
-// the single-text canonicalizer gives them line by line.
+// record's canonical text (or its digest) in input order and each refusal
+// at its line, as the single-text canonicalizer gives them line by line.
 //
 //===----------------------------------------------------------------------===//
 
 #include "canonicalize/LinePipeline.h"
+#include "canonicalize/Digest.h"
 
 #include "canonical_json/JsonTextCanonicalizer.h"
 
@@ -21,6 +22,7 @@
 
 #include "gtest/gtest.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,10 +64,14 @@ std::string sampleLines() {
   return join(Lines, "\n");
 }
 
-/// The outcome the lines of \p Text give one at a time.
-Outcome lineByLine(StringRef Text, bool KeepGoing) {
+/// The outcome the lines of \p Text give one at a time: each record's
+/// canonical text, or its digest of \p Digest taken alone.
+Outcome lineByLine(StringRef Text, bool KeepGoing, DigestKind Digest) {
   Outcome Expected;
   JsonTextCanonicalizer Records(unlimitedLimits());
+  std::unique_ptr<Digester> Digests;
+  if (Digest != DigestKind::None)
+    Digests = std::make_unique<Digester>(Digest);
   SmallVector<StringRef, 16> Lines;
   Text.split(Lines, '\n');
   for (size_t I = 0; I < Lines.size(); ++I) {
@@ -75,7 +81,11 @@ Outcome lineByLine(StringRef Text, bool KeepGoing) {
       continue;
     llvm::Expected<StringRef> Canonical = Records.canonicalize(Line);
     if (Canonical) {
-      Expected.output += Canonical->str() + "\n";
+      if (Digests)
+        Digests->appendHex(*Canonical, Expected.output);
+      else
+        Expected.output += *Canonical;
+      Expected.output += "\n";
       continue;
     }
     InputFault Fault = describeFault(Canonical.takeError());
@@ -89,10 +99,11 @@ Outcome lineByLine(StringRef Text, bool KeepGoing) {
 
 /// The outcome of a pipeline run over the file at \p Path.
 Outcome pipelineRun(StringRef Path, bool AtOffsets, bool KeepGoing,
-                    unsigned Threads, size_t BatchBytes) {
+                    DigestKind Digest, unsigned Threads, size_t BatchBytes) {
   LineSettings Settings;
   Settings.limits = unlimitedLimits();
   Settings.keepGoing = KeepGoing;
+  Settings.digest = Digest;
   LinePipeline Pipeline(Settings, Threads, BatchBytes);
   Outcome Result;
   auto OnBatch = [&](LineBatch &Batch) {
@@ -126,18 +137,24 @@ TEST(LinePipelineTest, EveryBatchSizeGivesTheRecordsInOrder) {
     ASSERT_FALSE(EC);
     Out << Text;
   }
-  for (bool KeepGoing : {true, false}) {
-    Outcome Expected = lineByLine(Text, KeepGoing);
-    for (bool AtOffsets : {true, false})
-      for (unsigned Threads : {1u, 2u, 3u})
-        for (size_t BatchBytes :
-             {size_t(1), size_t(2), size_t(3), size_t(7), size_t(16),
-              size_t(41), size_t(700), size_t(701), size_t(4096)})
-          EXPECT_EQ(
-              pipelineRun(Path, AtOffsets, KeepGoing, Threads, BatchBytes),
-              Expected)
-              << "at offsets " << AtOffsets << ", keep going " << KeepGoing
-              << ", threads " << Threads << ", batches of " << BatchBytes;
+  // SHA-256 digests are taken two records at a time where the processor
+  // can: a batch's odd record, and the records before a stop, still get
+  // theirs.
+  for (DigestKind Digest : {DigestKind::None, DigestKind::Sha256}) {
+    for (bool KeepGoing : {true, false}) {
+      Outcome Expected = lineByLine(Text, KeepGoing, Digest);
+      for (bool AtOffsets : {true, false})
+        for (unsigned Threads : {1u, 2u, 3u})
+          for (size_t BatchBytes :
+               {size_t(1), size_t(2), size_t(3), size_t(7), size_t(16),
+                size_t(41), size_t(700), size_t(701), size_t(4096)})
+            EXPECT_EQ(pipelineRun(Path, AtOffsets, KeepGoing, Digest, Threads,
+                                  BatchBytes),
+                      Expected)
+                << "digest " << int(Digest) << ", at offsets " << AtOffsets
+                << ", keep going " << KeepGoing << ", threads " << Threads
+                << ", batches of " << BatchBytes;
+    }
   }
   sys::fs::remove(Path);
 }
