@@ -5,7 +5,8 @@
 # iso-codes entries and the GeoJSON features of npm's @geo-maps, one a
 # line, repeated), beside jq -cS . and node reading the lines with npm
 # canonicalize; --threads=1 and --threads=2 against the default;
-# --digest=sha256 against none, with --lines and on one document (the
+# --digest=sha256 against none in runs alternating with those without
+# (bench/paired-ratio.py), with --lines and on one document (the
 # generated products as one array, the public records as one array, and
 # npm's MDN browser-compat-data as it ships); and the peak
 # resident memory of --lines on a 2 GB stream from standard input, made on
@@ -71,18 +72,21 @@ for kind in events products public; do
     --command-name default "$command --lines $file" \
     --command-name threads-1 "$command --lines --threads=1 $file" \
     --command-name threads-2 "$command --lines --threads=2 $file" \
-    --command-name digest "$command --lines --digest=sha256 $file" \
     >> "$work/hyperfine.txt" 2>&1
+  # A digest's cost is a few per cent, less than the machine's drift over
+  # a block of runs: it is measured in runs alternating with those without.
+  python3 "$source_dir/bench/paired-ratio.py" 30 "$kind" \
+    -- "$command" --lines "$file" -- "$command" --lines --digest=sha256 "$file" \
+    > "$work/$kind-digest.json"
   hyperfine -N --runs 1 --export-json "$work/$kind-peers.json" \
     --command-name jq "jq -cS . $file" \
     --command-name node "node $source_dir/bench/canonicalize-lines-node.mjs $file" \
     >> "$work/hyperfine.txt" 2>&1
 done
 for doc in "products:$data/products.json" "public:$data/public.json" "mdn:$mdn"; do
-  hyperfine -N --warmup 2 --runs 10 --export-json "$work/document-${doc%%:*}.json" \
-    --command-name document "$command ${doc#*:}" \
-    --command-name document-digest "$command --digest=sha256 ${doc#*:}" \
-    >> "$work/hyperfine.txt" 2>&1
+  python3 "$source_dir/bench/paired-ratio.py" 30 "${doc%%:*}" \
+    -- "$command" "${doc#*:}" -- "$command" --digest=sha256 "${doc#*:}" \
+    > "$work/document-${doc%%:*}.json"
 done
 
 # 2 GB of products through a pipe: twenty copies of the file, never stored;
@@ -99,17 +103,28 @@ def load(name):
     # on a shared machine the wall time carries the waits for a core.
     return {r["command"]: (r["mean"], r["user"] + r["system"])
             for r in json.load(open(f"{work}/{name}.json"))["results"]}
-print("wall seconds (processor seconds in brackets)\n")
-print("| file | ours | --threads=1 | threads=1 / default (>= 1.7) | threads=1 / threads=2 | --digest=sha256 | digest / none (<= 1.15) | jq -cS . | jq / ours (>= 25) | node | node / ours (>= 30) |")
-print("|---|---|---|---|---|---|---|---|---|---|---|")
+def paired(name):
+    """A digest against none, from runs in alternation: the mean time with
+    the digest, the ratio of the mean times, and the median and middle
+    half of the rounds' ratios."""
+    r = json.load(open(f"{work}/{name}.json"))
+    (a, ac), (b, bc) = r["first"], r["second"]
+    low, high = r["quartiles"]
+    return (f"{b:.3f} ({bc:.3f}) | {b / a:.2f} ({bc / ac:.2f}) | "
+            f"{r['median_ratio']:.2f}, {low:.2f} to {high:.2f}")
+print("wall seconds (processor seconds in brackets); the digest against none from")
+print("30 rounds alternating the two: the ratio of the mean times, and the median")
+print("and middle half of the rounds' own ratios\n")
+print("| file | ours | --threads=1 | threads=1 / default (>= 1.7) | threads=1 / threads=2 | --digest=sha256 | digest / none (<= 1.15) | rounds: median, middle half | jq -cS . | jq / ours (>= 25) | node | node / ours (>= 30) |")
+print("|---|---|---|---|---|---|---|---|---|---|---|---|")
 kinds = ("events", "products", "public")
 for kind in kinds:
     ours, peers = load(f"{kind}-ours"), load(f"{kind}-peers")
-    (d, dc), (t, tc), (g, gc) = ours["default"], ours["threads-1"], ours["digest"]
+    (d, dc), (t, tc) = ours["default"], ours["threads-1"]
     t2 = ours["threads-2"][0]
     (j, jc), (n, nc) = peers["jq"], peers["node"]
     print(f"| {kind}.jsonl | {d:.2f} ({dc:.2f}) | {t:.2f} ({tc:.2f}) | {t / d:.2f} | {t / t2:.2f} | "
-          f"{g:.2f} ({gc:.2f}) | {g / d:.2f} ({gc / dc:.2f}) | {j:.1f} ({jc:.1f}) | "
+          f"{paired(kind + '-digest')} | {j:.1f} ({jc:.1f}) | "
           f"{j / d:.0f} | {n:.1f} ({nc:.1f}) | {n / d:.0f} |")
 print("\non two threads (--threads=2), for machines of two cores:")
 for kind in kinds:
@@ -117,14 +132,14 @@ for kind in kinds:
     peers = load(f"{kind}-peers")
     print(f"- {kind}.jsonl: {t2:.2f} s; jq / ours {peers['jq'][0] / t2:.0f} (>= 25), "
           f"node / ours {peers['node'][0] / t2:.0f} (>= 30)")
-print("\none document, with --digest=sha256 against without (<= 1.15):")
+print("\none document, with --digest=sha256 against without, 30 rounds alternating:\n")
+print("| document | without | --digest=sha256 | ratio (<= 1.15) | rounds: median, middle half |")
+print("|---|---|---|---|---|")
 for doc, name in (("products", "products.json, 100 MB"),
                   ("public", "public.json, 106 MB"),
                   ("mdn", "MDN data.json, 20 MB")):
-    times = load(f"document-{doc}")
-    (a, ac), (b, bc) = times["document"], times["document-digest"]
-    print(f"- {name}: {a:.3f} s ({ac:.3f}), with --digest=sha256 {b:.3f} s ({bc:.3f}), "
-          f"ratio {b / a:.2f} ({bc / ac:.2f})")
+    first = json.load(open(f"{work}/document-{doc}.json"))["first"]
+    print(f"| {name} | {first[0]:.3f} ({first[1]:.3f}) | {paired('document-' + doc)} |")
 rss_kib, seconds = open(f"{work}/stream.txt").read().split()[:2]
 print(f"--lines on {stream_bytes / 1e9:.1f} GB from standard input: peak resident memory "
       f"{int(rss_kib) / 1024:.1f} MiB (<= 64), {float(seconds):.1f} s")
