@@ -5,8 +5,9 @@
 /// SHA instructions: the digests of JSON Lines records. Each round of these
 /// instructions waits on the one before it, and a processor can start a
 /// round of another message meanwhile, so two messages' rounds interleaved
-/// take a pair of 200-byte records in about four fifths of the time that
-/// libcrypto takes for them one after the other.
+/// take a pair of 200-byte records in about two thirds of the time that
+/// libcrypto takes for them one after the other (of 400-byte records, five
+/// sixths).
 //
 //===----------------------------------------------------------------------===//
 

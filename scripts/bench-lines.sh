@@ -4,7 +4,8 @@
 # (bench/make-json-lines.py) and on 106 MB of public records (Debian's
 # iso-codes entries and the GeoJSON features of npm's @geo-maps, one a
 # line, repeated), beside jq -cS . and node reading the lines with npm
-# canonicalize; --threads=1 and --threads=2 against the default;
+# canonicalize; --threads=1 and --threads=2 against the default; a
+# record's digest in process (bench/DigestBenchmark.cpp);
 # --digest=sha256 against none in runs alternating with those without
 # (bench/paired-ratio.py), with --lines and on one document (the
 # generated products as one array, the public records as one array, and
@@ -64,6 +65,10 @@ for kind in events products public; do
     printf '%s' "$line" | sha256sum | cut -d' ' -f1
   done | cmp - <(head -n 1000 "$work/$kind.digests") ||
     { echo "bench-lines.sh: a record's digest is not sha256sum's" >&2; exit 1; }
+  # A record's digest in process, one at a time against two at a time.
+  "$build/bench/qx-digest-benchmark" --benchmark_format=json \
+    --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    "$work/$kind.ours" > "$work/$kind-record-digests.json" 2>> "$work/hyperfine.txt"
   rm -f "$work/$kind.ours" "$work/$kind.digests"
 
   # Ours ten times each, the peers once: they take 30 to 60 times longer.
@@ -132,6 +137,13 @@ for kind in kinds:
     peers = load(f"{kind}-peers")
     print(f"- {kind}.jsonl: {t2:.2f} s; jq / ours {peers['jq'][0] / t2:.0f} (>= 25), "
           f"node / ours {peers['node'][0] / t2:.0f} (>= 30)")
+print("\na record's SHA-256 in process, hex and LF included (median of 5 repetitions):")
+for kind in kinds:
+    runs = json.load(open(f"{work}/{kind}-record-digests.json"))["benchmarks"]
+    ns = {b["run_name"].split("/")[0]: b["per_record"] * 1e9
+          for b in runs if b.get("aggregate_name") == "median"}
+    print(f"- {kind}: one at a time {ns['one']:.0f} ns, two at a time {ns['pairs']:.0f} ns "
+          f"({ns['pairs'] / ns['one']:.2f})")
 print("\none document, with --digest=sha256 against without, 30 rounds alternating:\n")
 print("| document | without | --digest=sha256 | ratio (<= 1.15) | rounds: median, middle half |")
 print("|---|---|---|---|---|")
