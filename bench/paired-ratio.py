@@ -2,17 +2,18 @@
 """Times two commands in alternation and prints how much longer the second
 takes than the first, for ratios of a few per cent on a shared machine.
 
-Each round runs both whole processes, in the order A B, then B A in the
-next round, so that a drift of the machine's speed (other tenants, the
-clock) falls on both alike. Each round gives one ratio, B's time over A's;
-the median of the rounds is the figure, with the middle half of them
-beside it and the mean times of each command.
+The runs go in quads, A B B A, each a whole process with its output thrown
+away, so that a drift of the machine's speed (other tenants, the clock)
+falls on both alike, and so does a machine whose runs alternate between
+two speeds. The figure is the ratio of B's mean time to A's over all the
+runs; beside it, each quad's own ratio, (B1 + B2) / (A1 + A2), gives the
+median and the middle half of the quads.
 
-    paired-ratio.py ROUNDS NAME -- A... -- B...
+    paired-ratio.py QUADS NAME -- A... -- B...
 
-prints one JSON object: name, rounds, the mean wall and processor seconds
-of each, the median ratio of wall times, its quartiles, and the median
-ratio of processor times.
+prints one JSON object: name, quads, the mean wall and processor seconds
+of each command, and of the quads' wall ratios the median and quartiles,
+and the median of their processor ratios.
 """
 import json
 import os
@@ -35,29 +36,37 @@ def run(command):
 
 
 def main():
-    rounds, name = int(sys.argv[1]), sys.argv[2]
-    rest = sys.argv[3:]
-    split = rest.index("--", 1)
-    first, second = rest[1:split], rest[split + 1:]
+    if len(sys.argv) < 7 or sys.argv[3] != "--" or "--" not in sys.argv[5:]:
+        sys.exit("usage: paired-ratio.py QUADS NAME -- A... -- B...")
+    quads, name = int(sys.argv[1]), sys.argv[2]
+    if quads < 2:
+        sys.exit("paired-ratio.py: at least 2 quads")
+    split = sys.argv.index("--", 5)
+    first, second = sys.argv[4:split], sys.argv[split + 1:]
     for command in (first, second):  # warm the page cache and the binary
         run(command)
-    walls = {0: [], 1: []}
-    processors = {0: [], 1: []}
+    times = {0: [], 1: []}
     ratios, processor_ratios = [], []
-    for round_ in range(rounds):
-        order = (0, 1) if round_ % 2 == 0 else (1, 0)
-        took = {}
-        for which in order:
-            took[which] = run((first, second)[which])
-            walls[which].append(took[which][0])
-            processors[which].append(took[which][1])
-        ratios.append(took[1][0] / took[0][0])
-        processor_ratios.append(took[1][1] / took[0][1])
+    for _ in range(quads):
+        quad = {0: [], 1: []}
+        for which in (0, 1, 1, 0):
+            quad[which].append(run((first, second)[which]))
+        for which in (0, 1):
+            times[which] += quad[which]
+
+        def ratio(field):
+            return (sum(t[field] for t in quad[1]) /
+                    sum(t[field] for t in quad[0]))
+        ratios.append(ratio(0))
+        processor_ratios.append(ratio(1))
     quartiles = statistics.quantiles(ratios, n=4)
+
+    def means(which):
+        return [statistics.mean(t[field] for t in times[which])
+                for field in (0, 1)]
     print(json.dumps({
-        "name": name, "rounds": rounds,
-        "first": [statistics.mean(walls[0]), statistics.mean(processors[0])],
-        "second": [statistics.mean(walls[1]), statistics.mean(processors[1])],
+        "name": name, "quads": quads,
+        "first": means(0), "second": means(1),
         "median_ratio": statistics.median(ratios),
         "quartiles": [quartiles[0], quartiles[2]],
         "median_processor_ratio": statistics.median(processor_ratios),

@@ -80,7 +80,7 @@ for kind in events products public; do
     >> "$work/hyperfine.txt" 2>&1
   # A digest's cost is a few per cent, less than the machine's drift over
   # a block of runs: it is measured in runs alternating with those without.
-  python3 "$source_dir/bench/paired-ratio.py" 30 "$kind" \
+  python3 "$source_dir/bench/paired-ratio.py" 15 "$kind" \
     -- "$command" --lines "$file" -- "$command" --lines --digest=sha256 "$file" \
     > "$work/$kind-digest.json"
   hyperfine -N --runs 1 --export-json "$work/$kind-peers.json" \
@@ -89,7 +89,7 @@ for kind in events products public; do
     >> "$work/hyperfine.txt" 2>&1
 done
 for doc in "products:$data/products.json" "public:$data/public.json" "mdn:$mdn"; do
-  python3 "$source_dir/bench/paired-ratio.py" 30 "${doc%%:*}" \
+  python3 "$source_dir/bench/paired-ratio.py" 15 "${doc%%:*}" \
     -- "$command" "${doc#*:}" -- "$command" --digest=sha256 "${doc#*:}" \
     > "$work/document-${doc%%:*}.json"
 done
@@ -111,16 +111,16 @@ def load(name):
 def paired(name):
     """A digest against none, from runs in alternation: the mean time with
     the digest, the ratio of the mean times, and the median and middle
-    half of the rounds' ratios."""
+    half of the quads' ratios."""
     r = json.load(open(f"{work}/{name}.json"))
     (a, ac), (b, bc) = r["first"], r["second"]
     low, high = r["quartiles"]
     return (f"{b:.3f} ({bc:.3f}) | {b / a:.2f} ({bc / ac:.2f}) | "
             f"{r['median_ratio']:.2f}, {low:.2f} to {high:.2f}")
 print("wall seconds (processor seconds in brackets); the digest against none from")
-print("30 rounds alternating the two: the ratio of the mean times, and the median")
-print("and middle half of the rounds' own ratios\n")
-print("| file | ours | --threads=1 | threads=1 / default (>= 1.7) | threads=1 / threads=2 | --digest=sha256 | digest / none (<= 1.15) | rounds: median, middle half | jq -cS . | jq / ours (>= 25) | node | node / ours (>= 30) |")
+print("15 quads of runs (none, digest, digest, none): the ratio of the mean times,")
+print("and the median and middle half of the quads' own ratios\n")
+print("| file | ours | --threads=1 | threads=1 / default (>= 1.7) | threads=1 / threads=2 | --digest=sha256 | digest / none (<= 1.15) | quads: median, middle half | jq -cS . | jq / ours (>= 25) | node | node / ours (>= 30) |")
 print("|---|---|---|---|---|---|---|---|---|---|---|---|")
 kinds = ("events", "products", "public")
 for kind in kinds:
@@ -144,8 +144,8 @@ for kind in kinds:
           for b in runs if b.get("aggregate_name") == "median"}
     print(f"- {kind}: one at a time {ns['one']:.0f} ns, two at a time {ns['pairs']:.0f} ns "
           f"({ns['pairs'] / ns['one']:.2f})")
-print("\none document, with --digest=sha256 against without, 30 rounds alternating:\n")
-print("| document | without | --digest=sha256 | ratio (<= 1.15) | rounds: median, middle half |")
+print("\none document, with --digest=sha256 against without, 15 quads of runs:\n")
+print("| document | without | --digest=sha256 | ratio (<= 1.15) | quads: median, middle half |")
 print("|---|---|---|---|---|")
 for doc, name in (("products", "products.json, 100 MB"),
                   ("public", "public.json, 106 MB"),

@@ -139,8 +139,9 @@ TEST(LinePipelineTest, EveryBatchSizeGivesTheRecordsInOrder) {
   }
   // SHA-256 digests are taken two records at a time where the processor
   // can: a batch's odd record, and the records before a stop, still get
-  // theirs.
-  for (DigestKind Digest : {DigestKind::None, DigestKind::Sha256}) {
+  // theirs. SHA-512's are taken one at a time everywhere.
+  for (DigestKind Digest :
+       {DigestKind::None, DigestKind::Sha256, DigestKind::Sha512}) {
     for (bool KeepGoing : {true, false}) {
       Outcome Expected = lineByLine(Text, KeepGoing, Digest);
       for (bool AtOffsets : {true, false})
