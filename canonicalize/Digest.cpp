@@ -38,7 +38,7 @@ static bool hasPairCode(DigestKind Kind) {
 static size_t digestBytes(DigestKind Kind) {
   switch (Kind) {
   case DigestKind::Sha256:
-    return 32;
+    return Sha256Bytes;
   case DigestKind::Sha384:
     return 48;
   case DigestKind::Sha512:

@@ -46,11 +46,8 @@ public:
   /// Writes the line of \p Canonical to \p Out, or the lines of the record
   /// waiting and of this one, or nothing yet.
   void add(StringRef Canonical, std::string &Out) {
-    if (!digester.takesPairs()) {
-      digester.appendHex(Canonical, Out);
-      Out.push_back('\n');
-      return;
-    }
+    if (!digester.takesPairs())
+      return writeLine(Canonical, Out);
     if (!waits) {
       waiting.assign(Canonical.data(), Canonical.size());
       waits = true;
@@ -65,12 +62,16 @@ public:
   void finish(std::string &Out) {
     if (!waits)
       return;
-    digester.appendHex(waiting, Out);
-    Out.push_back('\n');
+    writeLine(waiting, Out);
     waits = false;
   }
 
 private:
+  void writeLine(StringRef Canonical, std::string &Out) {
+    digester.appendHex(Canonical, Out);
+    Out.push_back('\n');
+  }
+
   Digester digester;
   std::string waiting;
   bool waits = false;
