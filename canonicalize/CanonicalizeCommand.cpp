@@ -39,7 +39,7 @@ class CommandRun {
 public:
   explicit CommandRun(const CanonicalizeRequest &Request)
       : request(Request), texts(Request.limits, Request.options) {
-    if (Request.digest != DigestKind::None)
+    if (Request.mode == CommandMode::Digest)
       digester = std::make_unique<Digester>(Request.digest);
   }
 
@@ -63,12 +63,17 @@ private:
   bool checkStandardOutput(raw_fd_ostream &Out);
   /// Reports a refused text and says whether the run goes on.
   bool refuse(StringRef Path, const InputFault &Fault);
+  /// Reports \p Message (or \p Err), a failure of the command's own, and
+  /// marks the run failed.
+  void fail(const Twine &Message);
+  void fail(Error Err) { fail(toString(std::move(Err))); }
   /// Reports an unreadable input and says whether the run goes on.
   bool unreadable(StringRef Path, std::error_code EC);
   /// Whether a refused or unreadable input stops the run: when it writes
   /// one output and --keep-going is not given.
   bool stopsOnFailure() const {
-    return !request.check && !request.inPlace && !request.keepGoing;
+    return request.mode != CommandMode::Check &&
+           request.mode != CommandMode::InPlace && !request.keepGoing;
   }
 
   const CanonicalizeRequest &request;
@@ -91,10 +96,8 @@ bool CommandRun::checkStandardOutput(raw_fd_ostream &Out) {
   Out.flush();
   if (!Out.has_error())
     return true;
-  commandError() << "cannot write standard output: " << Out.error().message()
-                 << '\n';
+  fail("cannot write standard output: " + Out.error().message());
   Out.clear_error();
-  failed = true;
   return false;
 }
 
@@ -104,10 +107,13 @@ bool CommandRun::refuse(StringRef Path, const InputFault &Fault) {
   return !stopsOnFailure();
 }
 
-bool CommandRun::unreadable(StringRef Path, std::error_code EC) {
+void CommandRun::fail(const Twine &Message) {
+  commandError() << Message << '\n';
   failed = true;
-  commandError() << "cannot read " << messageName(Path) << ": " << EC.message()
-                 << '\n';
+}
+
+bool CommandRun::unreadable(StringRef Path, std::error_code EC) {
+  fail("cannot read " + messageName(Path) + ": " + EC.message());
   return !stopsOnFailure();
 }
 
@@ -131,7 +137,7 @@ bool CommandRun::runDocument(StringRef Path, raw_fd_ostream *Out) {
   if (!Canonical)
     return refuse(Path, describeFault(Canonical.takeError()));
 
-  if (request.check) {
+  if (request.mode == CommandMode::Check) {
     if (isCanonicalFile(Text, *Canonical))
       return true;
     different = true;
@@ -141,17 +147,15 @@ bool CommandRun::runDocument(StringRef Path, raw_fd_ostream *Out) {
                          Twine(firstDifference(Text, Expected)));
     return true;
   }
-  if (request.inPlace) {
+  if (request.mode == CommandMode::InPlace) {
     // A file that --check accepts is left as it is, its time too.
     if (isCanonicalFile(Text, *Canonical))
       return true;
     Expected<AtomicFile> File = AtomicFile::create(Path);
     if (File)
       File->stream() << *Canonical;
-    if (Error Err = File ? File->commit() : File.takeError()) {
-      commandError() << toString(std::move(Err)) << '\n';
-      failed = true;
-    }
+    if (Error Err = File ? File->commit() : File.takeError())
+      fail(std::move(Err));
     return true;
   }
   if (digester) {
@@ -183,11 +187,10 @@ bool CommandRun::runLines(StringRef Path, raw_fd_ostream *Out) {
     Input = *File;
   }
   std::optional<AtomicFile> Rewrite;
-  if (request.inPlace) {
+  if (request.mode == CommandMode::InPlace) {
     Expected<AtomicFile> File = AtomicFile::create(Path);
     if (!File) {
-      commandError() << toString(File.takeError()) << '\n';
-      failed = true;
+      fail(File.takeError());
       sys::fs::closeFile(Input);
       return true;
     }
@@ -238,10 +241,8 @@ bool CommandRun::runLines(StringRef Path, raw_fd_ostream *Out) {
   if (WriteFailed)
     return false;
   if (Rewrite && !Refused && !Unchanged)
-    if (Error Err = Rewrite->commit()) {
-      commandError() << toString(std::move(Err)) << '\n';
-      failed = true;
-    }
+    if (Error Err = Rewrite->commit())
+      fail(std::move(Err));
   return *Finished || !stopsOnFailure();
 }
 
@@ -249,35 +250,47 @@ bool CommandRun::runInput(StringRef Path, raw_fd_ostream *Out) {
   return request.lines ? runLines(Path, Out) : runDocument(Path, Out);
 }
 
-/// Why the options of \p Request do not go together, or "".
-static StringRef conflict(const CanonicalizeRequest &Request) {
-  bool Digest = Request.digest != DigestKind::None;
-  bool Output = !Request.outputPath.empty();
-  if (Request.inPlace && (Request.check || Digest || Output))
-    return "-i cannot be combined with --check, --digest or -o";
-  if (Request.check && (Digest || Output))
-    return "--check cannot be combined with --digest or -o";
-  if (Request.inPlace &&
-      llvm::any_of(Request.inputPaths,
+Expected<CommandMode> qxlower::chooseMode(const ModeOptions &Options) {
+  auto Refuse = [](const char *Why) {
+    return createStringError(std::errc::invalid_argument, Why);
+  };
+  if (Options.inPlace && (Options.check || Options.digest || Options.output))
+    return Refuse("-i cannot be combined with --check, --digest or -o");
+  if (Options.check && (Options.digest || Options.output))
+    return Refuse("--check cannot be combined with --digest or -o");
+  if (Options.inPlace)
+    return CommandMode::InPlace;
+  if (Options.check)
+    return CommandMode::Check;
+  return Options.digest ? CommandMode::Digest : CommandMode::Write;
+}
+
+/// Why the inputs of \p Request do not suit its mode, or "".
+static StringRef unsuitedInputs(const CanonicalizeRequest &Request) {
+  if (Request.mode != CommandMode::InPlace)
+    return "";
+  if (llvm::any_of(Request.inputPaths,
                    [](const std::string &Path) { return Path == "-"; }))
     return "-i rewrites files: standard input cannot be rewritten in place";
-  if (Request.inPlace && Request.inputPaths.empty())
+  if (Request.inputPaths.empty())
     return "-i needs the files to rewrite";
   return "";
 }
 
 int CommandRun::run() {
   // With --check, as for cmp: 1 means "different", so trouble is 2.
-  const int TroubleStatus = request.check ? 2 : 1;
-  StringRef Conflict = conflict(request);
-  if (!Conflict.empty()) {
-    commandError() << Conflict << '\n';
+  const int TroubleStatus = request.mode == CommandMode::Check ? 2 : 1;
+  StringRef Unsuited = unsuitedInputs(request);
+  if (!Unsuited.empty()) {
+    commandError() << Unsuited << '\n';
     return TroubleStatus;
   }
   if (request.lines)
     lines = std::make_unique<LinePipeline>(
-        LineSettings{request.limits, request.options, request.digest,
-                     request.check, request.keepGoing},
+        LineSettings{request.limits, request.options,
+                     request.mode == CommandMode::Digest ? request.digest
+                                                         : DigestKind::None,
+                     request.mode == CommandMode::Check, request.keepGoing},
         request.threads);
 
   std::optional<AtomicFile> Output;
@@ -285,12 +298,13 @@ int CommandRun::run() {
   if (!request.outputPath.empty()) {
     Expected<AtomicFile> File = AtomicFile::create(request.outputPath);
     if (!File) {
-      commandError() << toString(File.takeError()) << '\n';
+      fail(File.takeError());
       return 1;
     }
     Output.emplace(std::move(*File));
     Out = &Output->stream();
-  } else if (!request.check && !request.inPlace) {
+  } else if (request.mode == CommandMode::Write ||
+             request.mode == CommandMode::Digest) {
     Out = &outs();
   }
 
@@ -305,10 +319,8 @@ int CommandRun::run() {
     }
   // -o is written whole: not when the run stopped at a refused text.
   if (Output && Completed)
-    if (Error Err = Output->commit()) {
-      commandError() << toString(std::move(Err)) << '\n';
-      failed = true;
-    }
+    if (Error Err = Output->commit())
+      fail(std::move(Err));
   if (failed)
     return TroubleStatus;
   return different ? 1 : 0;

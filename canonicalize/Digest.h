@@ -50,6 +50,8 @@ public:
   void appendFinalHex(std::string &Out);
 
 private:
+  /// Whether appendHexPair has code of its own for \p Kind here.
+  static bool hasPairCode(DigestKind Kind);
   /// Writes the digest's \p Size bytes to \p Digest.
   void finish(unsigned char *Digest, size_t Size);
 

@@ -8,8 +8,9 @@
 /// A regular file is read by the workers themselves, each batch at its own
 /// offset, so that reading takes no turn of its own and each batch's bytes
 /// arrive in the cache of the core that reads them; any other input is
-/// read by the calling thread, in blocks, and cut there. At most a few
-/// batches are in flight, so memory is bounded by the batch size times the
+/// read by the calling thread, in blocks, and cut there (LineReading.h).
+/// The work on a batch is LineBatch.h's, the threads OrderedPool's. At most a
+/// few batches are in flight, so memory is bounded by the batch size times the
 /// threads, plus the longest line, whatever the length of the input.
 //
 //===----------------------------------------------------------------------===//
@@ -17,68 +18,21 @@
 #ifndef QXLOWER_CANONICALIZE_LINEPIPELINE_H
 #define QXLOWER_CANONICALIZE_LINEPIPELINE_H
 
-#include "canonicalize/Digest.h"
-#include "canonicalize/InputReport.h"
-
-#include "canonical_json/CanonicalJsonEmitter.h"
-#include "canonical_json/StrictJsonOptions.h"
+#include "canonicalize/LineBatch.h"
 
 #include "llvm/ADT/STLFunctionalExtras.h"
-#include "llvm/ADT/SmallVector.h"
 #include "llvm/Support/Error.h"
 #include "llvm/Support/FileSystem.h"
 
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <mutex>
-#include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 namespace qxlower {
 
-/// What the records of a --lines run become.
-struct LineSettings {
-  CanonicalJsonLimits limits;
-  StrictJsonOptions options;
-  /// A digest line for each record instead of its canonical text.
-  DigestKind digest = DigestKind::None;
-  /// Compare each line with its record's canonical text; write nothing.
-  bool check = false;
-  /// Go on after a refused record (check always goes on).
-  bool keepGoing = false;
-};
-
-/// One finding of a batch, in line order: a refused record, or (with
-/// check) a line that is not its canonical text.
-struct LineReport {
-  /// Set for a refused record; else a difference, whose fault.line is the
-  /// line and fault.message says how it differs.
-  bool refused = false;
-  InputFault fault;
-};
-
-/// Whole lines of the input, and what became of them.
-struct LineBatch {
-  /// Not cleared before it is read into: bytes are written once.
-  llvm::SmallVector<char, 0> input;
-  llvm::StringRef inputText() const {
-    return llvm::StringRef(input.data(), input.size());
-  }
-  /// The canonical texts, or digests, each followed by LF.
-  std::string output;
-  /// Lines are numbered from 1 within the batch until it is handed on;
-  /// then from the start of the input.
-  std::vector<LineReport> reports;
-  /// The lines of the batch, the last one counted with or without its LF.
-  uint64_t lines = 0;
-  /// It stopped at its first refused record: output holds what came
-  /// before it.
-  bool stopped = false;
-};
+class OrderedPool;
 
 class LinePipeline {
 public:
@@ -104,54 +58,48 @@ public:
   llvm::Expected<bool> run(llvm::sys::fs::file_t Input, bool FromStart,
                            BatchHandler OnBatch);
 
+  /// The threads started so far beside the calling thread: no more than
+  /// the batches waiting for them asked for.
+  unsigned threadsStarted() const;
+
 private:
   struct Job;
-  struct Worker;
 
   /// A job from the spare ones, or a new one, emptied.
   std::unique_ptr<Job> freshJob();
-  /// Reads the next batch; nullptr at the end of the input.
-  llvm::Expected<std::unique_ptr<Job>> readBatch(llvm::sys::fs::file_t Input);
-  /// Puts \p Next in flight: queued for a worker, or done at once.
+  /// Puts \p Next in flight.
   void start(std::unique_ptr<Job> Next);
   /// Waits for the oldest job in flight and hands it on; false to stop.
   /// \p LastOne is set if it ended the input.
   bool handOn(BatchHandler OnBatch, bool &LastOne);
+  /// Hands on every job in flight; false to stop.
+  bool handOnAll(BatchHandler OnBatch);
   /// The run of a regular file: workers read their batches at offsets.
   llvm::Expected<bool> runAtOffsets(BatchHandler OnBatch);
+  /// The run of any other input, read in blocks by the calling thread.
+  llvm::Expected<bool> runInBlocks(llvm::sys::fs::file_t Input,
+                                   BatchHandler OnBatch);
   /// Drops every job in flight, once no worker holds one.
   void cancel();
   /// Reads \p J's lines if it is read at an offset, then canonicalizes
-  /// them with \p W's reader.
-  void process(Job &J, Worker &W);
-  /// Takes the oldest queued job and processes it with \p W, \p Guard
-  /// released meanwhile.
-  void processQueued(Worker &W, std::unique_lock<std::mutex> &Guard);
-  void work(Worker &W);
+  /// them with the reader of the worker numbered \p Worker.
+  void process(Job &J, unsigned Worker);
+  /// At most this many jobs in flight.
+  size_t mostInFlight() const;
 
   LineSettings settings;
   size_t batchBytes;
   /// The regular file that workers read at offsets, while it runs.
   llvm::sys::fs::file_t positionalInput = llvm::sys::fs::kInvalidFile;
-  std::vector<std::unique_ptr<Worker>> workers;
-  std::vector<std::thread> threads;
+  std::vector<std::unique_ptr<BatchWork>> work;
+  std::unique_ptr<OrderedPool> pool;
   /// The jobs in flight, oldest first; only the calling thread touches it.
   std::deque<std::unique_ptr<Job>> inFlight;
   /// Jobs handed on, kept for their room.
   std::vector<std::unique_ptr<Job>> spare;
-  std::string carry;
-  bool atEnd = false;
-  /// A read that failed after whole lines of a batch had been read: the
-  /// next batch is this failure.
+  /// A read that failed after whole lines of a batch had been read.
   std::error_code readFailure;
   uint64_t linesHandedOn = 0;
-
-  std::mutex lock;
-  std::condition_variable jobQueued;
-  std::condition_variable jobDone;
-  std::deque<Job *> queue;
-  unsigned running = 0;
-  bool quit = false;
 };
 
 } // namespace qxlower

@@ -7,6 +7,7 @@
 //===----------------------------------------------------------------------===//
 
 #include "canonicalize/CanonicalizeCommand.h"
+#include "canonicalize/InputReport.h"
 
 #include "llvm/ADT/STLExtras.h"
 #include "llvm/ADT/SmallVector.h"
@@ -164,10 +165,16 @@ int main(int argc, char **argv) {
   }
   qxlower::CanonicalizeRequest Request;
   Request.inputPaths.assign(InputPaths.begin(), InputPaths.end());
-  Request.check = Check;
+  Expected<qxlower::CommandMode> Mode =
+      qxlower::chooseMode({Check, InPlace, Digest != qxlower::DigestKind::None,
+                           !OutputPath.empty()});
+  if (!Mode) {
+    qxlower::commandError() << toString(Mode.takeError()) << '\n';
+    return TroubleStatus;
+  }
+  Request.mode = *Mode;
   Request.lines = Lines;
   Request.digest = Digest;
-  Request.inPlace = InPlace;
   Request.outputPath = OutputPath;
   Request.keepGoing = KeepGoing;
   Request.threads = Threads ? Threads : std::thread::hardware_concurrency();

@@ -1,0 +1,155 @@
+//===- canonicalize/LineBatch.cpp - A batch of JSON Lines -----------------===//
+
+#include "canonicalize/LineBatch.h"
+
+#include <cstring>
+
+using namespace llvm;
+using namespace qxlower;
+
+/// Writes the digest line of each record, in order. Where the digester
+/// takes two digests at once, a record's canonical text waits, copied, for
+/// the next record's.
+class qxlower::RecordDigests {
+public:
+  explicit RecordDigests(DigestKind Kind) : digester(Kind) {}
+
+  /// Writes the line of \p Canonical to \p Out, or the lines of the record
+  /// waiting and of this one, or nothing yet.
+  void add(StringRef Canonical, std::string &Out) {
+    if (!digester.takesPairs())
+      return writeLine(Canonical, Out);
+    if (!waits) {
+      waiting.assign(Canonical.data(), Canonical.size());
+      waits = true;
+      return;
+    }
+    digester.appendHexPair(waiting, Canonical, '\n', Out);
+    Out.push_back('\n');
+    waits = false;
+  }
+
+  /// Writes the line of the record left waiting, if any, to \p Out.
+  void finish(std::string &Out) {
+    if (!waits)
+      return;
+    writeLine(waiting, Out);
+    waits = false;
+  }
+
+private:
+  void writeLine(StringRef Canonical, std::string &Out) {
+    digester.appendHex(Canonical, Out);
+    Out.push_back('\n');
+  }
+
+  Digester digester;
+  std::string waiting;
+  bool waits = false;
+};
+
+void LineBatch::clear() {
+  output.clear();
+  reports.clear();
+  lines = 0;
+  stopped = false;
+}
+
+BatchWork::BatchWork(const LineSettings &Settings)
+    : settings(Settings), lines(Settings.limits, Settings.options) {
+  if (Settings.digest != DigestKind::None)
+    digests = std::make_unique<RecordDigests>(Settings.digest);
+}
+
+BatchWork::~BatchWork() = default;
+
+static void reportDifferentLine(LineBatch &Batch, uint64_t Line,
+                                std::string Why) {
+  LineReport Report;
+  Report.fault.line = Line;
+  Report.fault.message = std::move(Why);
+  Batch.reports.push_back(std::move(Report));
+}
+
+/// The LFs of \p Text, found by memchr, which takes a block at a time
+/// where StringRef::count takes a byte at a time.
+static uint64_t countLineFeeds(StringRef Text) {
+  uint64_t Count = 0;
+  for (const char *At = Text.begin(); At != Text.end(); ++Count) {
+    const void *Found = std::memchr(At, '\n', Text.end() - At);
+    if (!Found)
+      break;
+    At = static_cast<const char *>(Found) + 1;
+  }
+  return Count;
+}
+
+void BatchWork::run(LineBatch &Batch) {
+  RecordDigests *Digests = digests.get();
+  const LineSettings &Settings = settings;
+  StringRef Input = Batch.inputText();
+  // The lines up to the end of the last line seen with a record or a
+  // fault; the batch's lines are those and the lines after it.
+  uint64_t LinesSeen = 0;
+  size_t SeenEnd = 0;
+  auto See = [&](const JsonLine &Line) {
+    LinesSeen = Line.number;
+    SeenEnd = Line.offset + Line.line.size() + Line.endsWithLineFeed;
+  };
+  // Under check, the lines without a record between two records are blank
+  // lines, each a difference.
+  uint64_t NextLine = 1;
+  auto ReportBlankLines = [&](uint64_t Before) {
+    for (; NextLine < Before; ++NextLine)
+      reportDifferentLine(Batch, NextLine, "a blank line");
+  };
+  auto OnRecord = [&](const JsonLine &Line, StringRef Canonical) -> Error {
+    See(Line);
+    if (Settings.check) {
+      ReportBlankLines(Line.number);
+      NextLine = Line.number + 1;
+      if (Line.line != Canonical)
+        reportDifferentLine(
+            Batch, Line.number,
+            "first difference at column " +
+                std::to_string(firstDifference(Line.line, Canonical) + 1));
+      else if (!Line.endsWithLineFeed)
+        reportDifferentLine(Batch, Line.number, "no line feed at its end");
+      return Error::success();
+    }
+    if (Digests) {
+      Digests->add(Canonical, Batch.output);
+      return Error::success();
+    }
+    Batch.output.append(Canonical.data(), Canonical.size());
+    Batch.output.push_back('\n');
+    return Error::success();
+  };
+  auto OnFault = [&](const JsonLine &Line, Error Fault) -> Error {
+    if (Settings.check) {
+      ReportBlankLines(Line.number);
+      NextLine = Line.number + 1;
+    }
+    LineReport Report;
+    Report.refused = true;
+    Report.fault = describeFault(std::move(Fault), Line.number);
+    Batch.reports.push_back(std::move(Report));
+    if (Settings.check || Settings.keepGoing)
+      return Error::success();
+    return createStringError(std::errc::invalid_argument, "stopped");
+  };
+  Error Stop = lines.canonicalizeLines(Input, 1, 0, OnRecord, OnFault);
+  if (Digests)
+    Digests->finish(Batch.output);
+  // Blank lines after the last record, or the lines after a stop.
+  StringRef Rest = Input.drop_front(SeenEnd);
+  Batch.lines = LinesSeen + countLineFeeds(Rest) +
+                (!Rest.empty() && Rest.back() != '\n' ? 1 : 0);
+  if (Stop) {
+    consumeError(std::move(Stop));
+    Batch.stopped = true;
+    return;
+  }
+  if (Settings.check)
+    ReportBlankLines(Batch.lines + 1);
+}
