@@ -4,6 +4,7 @@
 
 #include "canonicalize/AtomicFile.h"
 #include "canonicalize/ConcurrentDigest.h"
+#include "canonicalize/DigestList.h"
 #include "canonicalize/InputReport.h"
 #include "canonicalize/LinePipeline.h"
 
@@ -44,6 +45,8 @@ public:
   }
 
   int run();
+  /// The run of CommandMode::Verify.
+  int runVerify();
 
 private:
   /// Handles one input; false stops the run.
@@ -82,6 +85,8 @@ private:
   /// Takes a large document's digest while it is written.
   std::unique_ptr<ConcurrentDigest> follower;
   std::unique_ptr<LinePipeline> lines;
+  /// Under Verify, a digester of each kind listed, made when first needed.
+  std::unique_ptr<Digester> verifiers[4];
   /// Set for a refused or unreadable input or a failed write.
   bool failed = false;
   /// Set under check for an input that is not canonical.
@@ -254,6 +259,13 @@ Expected<CommandMode> qxlower::chooseMode(const ModeOptions &Options) {
   auto Refuse = [](const char *Why) {
     return createStringError(std::errc::invalid_argument, Why);
   };
+  if (Options.verify && (Options.check || Options.inPlace || Options.output))
+    return Refuse("--verify cannot be combined with --check, -i or -o");
+  if (Options.verify && Options.lines)
+    return Refuse("--verify cannot be combined with --lines: it verifies "
+                  "files listed with their digests");
+  if (Options.verify)
+    return CommandMode::Verify;
   if (Options.inPlace && (Options.check || Options.digest || Options.output))
     return Refuse("-i cannot be combined with --check, --digest or -o");
   if (Options.check && (Options.digest || Options.output))
@@ -267,6 +279,9 @@ Expected<CommandMode> qxlower::chooseMode(const ModeOptions &Options) {
 
 /// Why the inputs of \p Request do not suit its mode, or "".
 static StringRef unsuitedInputs(const CanonicalizeRequest &Request) {
+  if (Request.mode == CommandMode::Verify && !Request.inputPaths.empty())
+    return "--verify takes no input files: it reads their names from its "
+           "list";
   if (Request.mode != CommandMode::InPlace)
     return "";
   if (llvm::any_of(Request.inputPaths,
@@ -285,6 +300,8 @@ int CommandRun::run() {
     commandError() << Unsuited << '\n';
     return TroubleStatus;
   }
+  if (request.mode == CommandMode::Verify)
+    return runVerify();
   if (request.lines)
     lines = std::make_unique<LinePipeline>(
         LineSettings{request.limits, request.options,
@@ -324,6 +341,105 @@ int CommandRun::run() {
   if (failed)
     return TroubleStatus;
   return different ? 1 : 0;
+}
+
+namespace {
+/// What became of one file a digest list names.
+enum class Verdict { Verified, Different, Unreadable, Refused };
+} // namespace
+
+/// "1 line is" or "N lines are": \p One, or \p Many with the count before.
+static std::string counted(uint64_t Count, StringRef One, StringRef Many) {
+  return std::to_string(Count) + " " + (Count == 1 ? One : Many).str();
+}
+
+int CommandRun::runVerify() {
+  StringRef ListPath = request.verifyPath;
+  ErrorOr<std::unique_ptr<MemoryBuffer>> List = MemoryBuffer::getFileOrSTDIN(
+      ListPath, /*IsText=*/false, /*RequiresNullTerminator=*/false);
+  if (!List) {
+    fail("cannot read " + messageName(ListPath) + ": " +
+         List.getError().message());
+    return 1;
+  }
+  raw_fd_ostream &Out = outs();
+  bool Quiet = request.verifyOutput != VerifyOutput::Every;
+  bool Silent = request.verifyOutput == VerifyOutput::Status;
+  uint64_t Entries = 0, Malformed = 0;
+  uint64_t Counts[4] = {};
+  // Lines on standard error come after the lines before them on standard
+  // output.
+  auto Flush = [&] { Out.flush(); };
+  auto Verify = [&](const DigestListEntry &Entry) {
+    ErrorOr<std::unique_ptr<MemoryBuffer>> Input =
+        MemoryBuffer::getFileOrSTDIN(Entry.name, /*IsText=*/false,
+                                     /*RequiresNullTerminator=*/false);
+    if (!Input) {
+      Flush();
+      fail("cannot read " + messageName(Entry.name) + ": " +
+           Input.getError().message());
+      return Verdict::Unreadable;
+    }
+    Expected<StringRef> Canonical = texts.canonicalize((*Input)->getBuffer());
+    if (!Canonical) {
+      Flush();
+      reportFault(messageName(Entry.name),
+                  describeFault(Canonical.takeError()));
+      return Verdict::Refused;
+    }
+    std::unique_ptr<Digester> &Digests = verifiers[size_t(Entry.kind)];
+    if (!Digests)
+      Digests = std::make_unique<Digester>(Entry.kind);
+    std::string Hex;
+    Digests->appendHex(*Canonical, Hex);
+    return Hex == Entry.hex ? Verdict::Verified : Verdict::Different;
+  };
+  StringRef Rest = (*List)->getBuffer();
+  DigestListEntry Entry;
+  DigestListReader Reader(request.digest);
+  while (!Rest.empty()) {
+    StringRef Line;
+    std::tie(Line, Rest) = Rest.split('\n');
+    DigestListLine Kind = Reader.read(Line, Entry);
+    if (Kind == DigestListLine::Skipped)
+      continue;
+    if (Kind == DigestListLine::Malformed) {
+      ++Malformed;
+      continue;
+    }
+    ++Entries;
+    Verdict Result = Verify(Entry);
+    ++Counts[size_t(Result)];
+    if (Silent || (Quiet && Result == Verdict::Verified))
+      continue;
+    static const char *const Said[] = {"OK", "FAILED", "FAILED open or read",
+                                       "FAILED not I-JSON"};
+    Out << listedName(Entry.name) << ": " << Said[size_t(Result)] << '\n';
+  }
+  Flush();
+  if (Entries == 0) {
+    fail(messageName(ListPath) +
+         ": no properly formatted checksum lines found");
+    return 1;
+  }
+  if (!Silent) {
+    auto Warn = [&](uint64_t Count, StringRef One, StringRef Many) {
+      if (Count)
+        errs() << "quillex-canonicalize: WARNING: " << counted(Count, One, Many)
+               << '\n';
+    };
+    Warn(Malformed, "line is improperly formatted",
+         "lines are improperly formatted");
+    Warn(Counts[size_t(Verdict::Unreadable)], "listed file could not be read",
+         "listed files could not be read");
+    Warn(Counts[size_t(Verdict::Refused)], "listed file is not I-JSON",
+         "listed files are not I-JSON");
+    Warn(Counts[size_t(Verdict::Different)], "computed checksum did NOT match",
+         "computed checksums did NOT match");
+  }
+  if (!checkStandardOutput(Out))
+    return 1;
+  return Counts[size_t(Verdict::Verified)] == Entries ? 0 : 1;
 }
 
 int qxlower::runCanonicalizeCommand(const CanonicalizeRequest &Request) {

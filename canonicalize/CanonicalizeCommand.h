@@ -32,6 +32,19 @@ enum class CommandMode {
   Check,
   /// Rewrites each file with its canonical text.
   InPlace,
+  /// Reads a list of digests and names, and compares each file's digest of
+  /// its canonical text with the one listed.
+  Verify,
+};
+
+/// What --verify writes on standard output.
+enum class VerifyOutput {
+  /// "NAME: OK" or "NAME: FAILED..." for each file listed.
+  Every,
+  /// Only the lines of files that fail.
+  Quiet,
+  /// Nothing: the status alone tells.
+  Status,
 };
 
 /// The options that choose the mode, as given.
@@ -40,6 +53,8 @@ struct ModeOptions {
   bool inPlace = false;
   bool digest = false;
   bool output = false;
+  bool verify = false;
+  bool lines = false;
 };
 
 /// The mode \p Options ask for, or why they do not go together.
@@ -53,8 +68,13 @@ struct CanonicalizeRequest {
   CommandMode mode = CommandMode::Write;
   /// Each line of an input is one JSON text (JSON Lines).
   bool lines = false;
-  /// The digest of CommandMode::Digest.
+  /// The digest of CommandMode::Digest; under Verify, the algorithm of
+  /// every listed digest, or None for the one each digest's length tells.
   DigestKind digest = DigestKind::None;
+  /// Under Verify, the list of digests to read ("-" for standard input),
+  /// and what to write.
+  std::string verifyPath;
+  VerifyOutput verifyOutput = VerifyOutput::Every;
   /// Write the output to this file, complete or not at all ("" for
   /// standard output).
   std::string outputPath;
@@ -78,6 +98,11 @@ struct CanonicalizeRequest {
 /// each line) that is not canonical; status 0 if all are, 1 if any is not,
 /// 2 if any could not be read or is not I-JSON, as cmp reports trouble. A
 /// text followed by one LF counts as canonical.
+///
+/// Verify: writes "NAME: OK", "NAME: FAILED", "NAME: FAILED open or
+/// read" or "NAME: FAILED not I-JSON" for each file listed, and warnings
+/// for malformed lines and failures at the end, as sha256sum -c does;
+/// status 0 only if every file listed verifies.
 ///
 /// A refused text is reported as "NAME:LINE:COLUMN: error: MESSAGE", the
 /// command's own failures as "quillex-canonicalize: error: MESSAGE".

@@ -47,6 +47,21 @@ static cl::opt<qxlower::DigestKind> Digest(
                clEnumValN(qxlower::DigestKind::Sha384, "sha384", "SHA-384"),
                clEnumValN(qxlower::DigestKind::Sha512, "sha512", "SHA-512")),
     cl::cat(Category));
+static cl::opt<std::string> VerifyPath(
+    "verify", cl::value_desc("sums"),
+    cl::desc("Read lines 'HEX  NAME' (as --digest and sha256sum write them; "
+             "- for stdin) and check that each file's canonical text has "
+             "that digest (of --digest, or of the digest's length)"),
+    cl::cat(Category));
+static cl::opt<bool>
+    VerifyQuiet("quiet",
+                cl::desc("With --verify, write no line for a file that "
+                         "verifies"),
+                cl::cat(Category));
+static cl::opt<bool>
+    VerifyStatus("status",
+                 cl::desc("With --verify, write nothing: the status tells"),
+                 cl::cat(Category));
 static cl::opt<bool>
     InPlace("i",
             cl::desc("Rewrite each file in place with its canonical form "
@@ -165,9 +180,9 @@ int main(int argc, char **argv) {
   }
   qxlower::CanonicalizeRequest Request;
   Request.inputPaths.assign(InputPaths.begin(), InputPaths.end());
-  Expected<qxlower::CommandMode> Mode =
-      qxlower::chooseMode({Check, InPlace, Digest != qxlower::DigestKind::None,
-                           !OutputPath.empty()});
+  Expected<qxlower::CommandMode> Mode = qxlower::chooseMode(
+      {Check, InPlace, Digest != qxlower::DigestKind::None, !OutputPath.empty(),
+       VerifyPath.getNumOccurrences() != 0, Lines});
   if (!Mode) {
     qxlower::commandError() << toString(Mode.takeError()) << '\n';
     return TroubleStatus;
@@ -175,6 +190,10 @@ int main(int argc, char **argv) {
   Request.mode = *Mode;
   Request.lines = Lines;
   Request.digest = Digest;
+  Request.verifyPath = VerifyPath;
+  Request.verifyOutput = VerifyStatus  ? qxlower::VerifyOutput::Status
+                         : VerifyQuiet ? qxlower::VerifyOutput::Quiet
+                                       : qxlower::VerifyOutput::Every;
   Request.outputPath = OutputPath;
   Request.keepGoing = KeepGoing;
   Request.threads = Threads ? Threads : std::thread::hardware_concurrency();
