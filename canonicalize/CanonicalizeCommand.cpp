@@ -64,6 +64,12 @@ private:
   }
   /// Reports a failed write to standard output; false when there was one.
   bool checkStandardOutput(raw_fd_ostream &Out);
+  /// The name of the input \p Path in messages.
+  std::string nameOf(StringRef Path) const {
+    if (Path == "-" && !request.label.empty())
+      return request.label;
+    return messageName(Path).str();
+  }
   /// Reports a refused text and says whether the run goes on.
   bool refuse(StringRef Path, const InputFault &Fault);
   /// Reports \p Message (or \p Err), a failure of the command's own, and
@@ -85,6 +91,8 @@ private:
   /// Takes a large document's digest while it is written.
   std::unique_ptr<ConcurrentDigest> follower;
   std::unique_ptr<LinePipeline> lines;
+  /// Under --rejects, where refused records go.
+  std::unique_ptr<raw_fd_ostream> rejects;
   /// Under Verify, a digester of each kind listed, made when first needed.
   std::unique_ptr<Digester> verifiers[4];
   /// Set for a refused or unreadable input or a failed write.
@@ -108,7 +116,7 @@ bool CommandRun::checkStandardOutput(raw_fd_ostream &Out) {
 
 bool CommandRun::refuse(StringRef Path, const InputFault &Fault) {
   failed = true;
-  reportFault(messageName(Path), Fault);
+  reportFault(nameOf(Path), Fault);
   return !stopsOnFailure();
 }
 
@@ -118,7 +126,7 @@ void CommandRun::fail(const Twine &Message) {
 }
 
 bool CommandRun::unreadable(StringRef Path, std::error_code EC) {
-  fail("cannot read " + messageName(Path) + ": " + EC.message());
+  fail("cannot read " + nameOf(Path) + ": " + EC.message());
   return !stopsOnFailure();
 }
 
@@ -147,7 +155,7 @@ bool CommandRun::runDocument(StringRef Path, raw_fd_ostream *Out) {
       return true;
     different = true;
     std::string Expected = (*Canonical + "\n").str();
-    reportDifference(messageName(Path),
+    reportDifference(nameOf(Path),
                      "first difference at byte " +
                          Twine(firstDifference(Text, Expected)));
     return true;
@@ -169,7 +177,9 @@ bool CommandRun::runDocument(StringRef Path, raw_fd_ostream *Out) {
       follower->appendFinalHex(Line);
     else
       digester->appendHex(*Canonical, Line);
-    *Out << digestLine(Line, Path);
+    *Out << digestLine(Line, Path == "-" && !request.label.empty()
+                                 ? StringRef(request.label)
+                                 : Path);
   } else {
     *Out << *Canonical;
     // Several texts are told apart by an LF after each.
@@ -211,12 +221,14 @@ bool CommandRun::runLines(StringRef Path, raw_fd_ostream *Out) {
   auto OnBatch = [&](LineBatch &Batch) {
     if (Out)
       Out->write(Batch.output.data(), Batch.output.size());
+    if (rejects)
+      rejects->write(Batch.rejects.data(), Batch.rejects.size());
     if (Rewrite)
       Unchanged = Unchanged && StringRef(Batch.output) == Batch.inputText();
     for (const LineReport &Report : Batch.reports) {
       if (!Report.refused) {
         different = true;
-        reportDifference(messageName(Path) + ":" + Twine(Report.fault.line),
+        reportDifference(nameOf(Path) + ":" + Twine(Report.fault.line),
                          Report.fault.message);
         continue;
       }
@@ -226,8 +238,9 @@ bool CommandRun::runLines(StringRef Path, raw_fd_ostream *Out) {
         return false;
       }
       Refused = true;
-      failed = true;
-      reportFault(messageName(Path), Report.fault);
+      // A record kept in the rejects file is not lost.
+      failed = failed || !rejects;
+      reportFault(nameOf(Path), Report.fault);
     }
     if (Out && !checkStandardOutput(*Out)) {
       WriteFailed = true;
@@ -279,6 +292,14 @@ Expected<CommandMode> qxlower::chooseMode(const ModeOptions &Options) {
 
 /// Why the inputs of \p Request do not suit its mode, or "".
 static StringRef unsuitedInputs(const CanonicalizeRequest &Request) {
+  if (!Request.rejectsPath.empty() && !Request.lines)
+    return "--rejects needs --lines";
+  if (!Request.rejectsPath.empty() && Request.mode != CommandMode::Write &&
+      Request.mode != CommandMode::Digest)
+    return "--rejects cannot be combined with --check or -i";
+  if (Request.keyed &&
+      (!Request.lines || Request.mode != CommandMode::Digest))
+    return "--keyed needs --lines and --digest";
   if (Request.mode == CommandMode::Verify && !Request.inputPaths.empty())
     return "--verify takes no input files: it reads their names from its "
            "list";
@@ -304,10 +325,14 @@ int CommandRun::run() {
     return runVerify();
   if (request.lines)
     lines = std::make_unique<LinePipeline>(
-        LineSettings{request.limits, request.options,
+        LineSettings{request.limits,
+                     request.options,
                      request.mode == CommandMode::Digest ? request.digest
                                                          : DigestKind::None,
-                     request.mode == CommandMode::Check, request.keepGoing},
+                     request.mode == CommandMode::Check,
+                     request.keepGoing,
+                     request.keyed,
+                     !request.rejectsPath.empty()},
         request.threads);
 
   std::optional<AtomicFile> Output;
@@ -325,6 +350,15 @@ int CommandRun::run() {
     Out = &outs();
   }
 
+  if (!request.rejectsPath.empty()) {
+    std::error_code EC;
+    rejects = std::make_unique<raw_fd_ostream>(request.rejectsPath, EC);
+    if (EC) {
+      fail("cannot write " + request.rejectsPath + ": " + EC.message());
+      return 1;
+    }
+  }
+
   std::vector<std::string> Paths = request.inputPaths;
   if (Paths.empty())
     Paths.push_back("-");
@@ -338,6 +372,14 @@ int CommandRun::run() {
   if (Output && Completed)
     if (Error Err = Output->commit())
       fail(std::move(Err));
+  if (rejects) {
+    rejects->close();
+    if (rejects->has_error()) {
+      fail("cannot write " + request.rejectsPath + ": " +
+           rejects->error().message());
+      rejects->clear_error();
+    }
+  }
   if (failed)
     return TroubleStatus;
   return different ? 1 : 0;

@@ -80,6 +80,14 @@ struct CanonicalizeRequest {
   std::string outputPath;
   /// Go on after a refused text or record.
   bool keepGoing = false;
+  /// Under lines: write each refused record's line, as read, to this file
+  /// ("" for none); a refused record then fails nothing.
+  std::string rejectsPath;
+  /// Under lines and Digest: each line is "HEX<TAB>CANONICAL".
+  bool keyed = false;
+  /// The name standard input goes by in error and digest lines ("" for
+  /// "<stdin>" and "-").
+  std::string label;
   /// Worker threads for --lines; 0 for one a core.
   unsigned threads = 0;
   StrictJsonOptions options;

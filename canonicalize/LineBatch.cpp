@@ -7,12 +7,12 @@
 using namespace llvm;
 using namespace qxlower;
 
-/// Writes the digest line of each record, in order. Where the digester
-/// takes two digests at once, a record's canonical text waits, copied, for
-/// the next record's.
+/// Writes the digest line of each record, in order: "HEX", or, keyed,
+/// "HEX<TAB>CANONICAL". Where the digester takes two digests at once, a
+/// record's canonical text waits, copied, for the next record's.
 class qxlower::RecordDigests {
 public:
-  explicit RecordDigests(DigestKind Kind) : digester(Kind) {}
+  RecordDigests(DigestKind Kind, bool Keyed) : digester(Kind), keyed(Keyed) {}
 
   /// Writes the line of \p Canonical to \p Out, or the lines of the record
   /// waiting and of this one, or nothing yet.
@@ -24,9 +24,25 @@ public:
       waits = true;
       return;
     }
-    digester.appendHexPair(waiting, Canonical, '\n', Out);
-    Out.push_back('\n');
     waits = false;
+    if (!keyed) {
+      digester.appendHexPair(waiting, Canonical, '\n', Out);
+      Out.push_back('\n');
+      return;
+    }
+    // "HEX1\nHEX2", each HEX followed by its record instead.
+    size_t Start = Out.size();
+    digester.appendHexPair(waiting, Canonical, '\t', Out);
+    size_t Digits = (Out.size() - Start - 1) / 2;
+    pair.assign(Out, Start + Digits + 1, Digits);
+    Out.resize(Start + Digits);
+    Out.push_back('\t');
+    Out.append(waiting);
+    Out.push_back('\n');
+    Out.append(pair);
+    Out.push_back('\t');
+    Out.append(Canonical.data(), Canonical.size());
+    Out.push_back('\n');
   }
 
   /// Writes the line of the record left waiting, if any, to \p Out.
@@ -40,16 +56,24 @@ public:
 private:
   void writeLine(StringRef Canonical, std::string &Out) {
     digester.appendHex(Canonical, Out);
+    if (keyed) {
+      Out.push_back('\t');
+      Out.append(Canonical.data(), Canonical.size());
+    }
     Out.push_back('\n');
   }
 
   Digester digester;
+  bool keyed;
   std::string waiting;
+  /// The second digest of a keyed pair, while the first line is written.
+  std::string pair;
   bool waits = false;
 };
 
 void LineBatch::clear() {
   output.clear();
+  rejects.clear();
   reports.clear();
   lines = 0;
   stopped = false;
@@ -58,7 +82,7 @@ void LineBatch::clear() {
 BatchWork::BatchWork(const LineSettings &Settings)
     : settings(Settings), lines(Settings.limits, Settings.options) {
   if (Settings.digest != DigestKind::None)
-    digests = std::make_unique<RecordDigests>(Settings.digest);
+    digests = std::make_unique<RecordDigests>(Settings.digest, Settings.keyed);
 }
 
 BatchWork::~BatchWork() = default;
@@ -134,6 +158,10 @@ void BatchWork::run(LineBatch &Batch) {
     Report.refused = true;
     Report.fault = describeFault(std::move(Fault), Line.number);
     Batch.reports.push_back(std::move(Report));
+    if (Settings.rejects) {
+      Batch.rejects.append(Line.line.data(), Line.line.size());
+      Batch.rejects.push_back('\n');
+    }
     if (Settings.check || Settings.keepGoing)
       return Error::success();
     return createStringError(std::errc::invalid_argument, "stopped");

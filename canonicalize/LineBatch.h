@@ -38,6 +38,10 @@ struct LineSettings {
   bool check = false;
   /// Go on after a refused record (check always goes on).
   bool keepGoing = false;
+  /// With digest: each record's line is "HEX<TAB>CANONICAL".
+  bool keyed = false;
+  /// Keep each refused record's line, as read, for the rejects file.
+  bool rejects = false;
 };
 
 /// One finding of a batch, in line order: a refused record, or (with
@@ -58,6 +62,8 @@ struct LineBatch {
   }
   /// The canonical texts, or digests, each followed by LF.
   std::string output;
+  /// With rejects: each refused record's line as read, followed by LF.
+  std::string rejects;
   /// Lines are numbered from 1 within the batch until it is handed on;
   /// then from the start of the input.
   std::vector<LineReport> reports;

@@ -76,6 +76,21 @@ static cl::opt<bool>
               cl::desc("After a refused text or record, go on with the next "
                        "one; the status is still 1"),
               cl::cat(Category));
+static cl::opt<std::string> RejectsPath(
+    "rejects", cl::value_desc("file"),
+    cl::desc("With --lines, write each refused record, as read, to <file> "
+             "and go on (implies --keep-going): status 0 when every other "
+             "record was written"),
+    cl::cat(Category));
+static cl::opt<bool>
+    Keyed("keyed",
+          cl::desc("With --lines --digest, write each record as "
+                   "'HEX<TAB>CANONICAL'"),
+          cl::cat(Category));
+static cl::opt<std::string>
+    Label("label", cl::value_desc("name"),
+          cl::desc("The name of standard input in error and digest lines"),
+          cl::cat(Category));
 static cl::opt<unsigned>
     Threads("threads", cl::init(0),
             cl::desc("Threads that canonicalize --lines records (default: "
@@ -195,7 +210,10 @@ int main(int argc, char **argv) {
                          : VerifyQuiet ? qxlower::VerifyOutput::Quiet
                                        : qxlower::VerifyOutput::Every;
   Request.outputPath = OutputPath;
-  Request.keepGoing = KeepGoing;
+  Request.keepGoing = KeepGoing || !RejectsPath.empty();
+  Request.rejectsPath = RejectsPath;
+  Request.keyed = Keyed;
+  Request.label = Label;
   Request.threads = Threads ? Threads : std::thread::hardware_concurrency();
   Request.options.allowNegativeZero = AllowNegativeZero;
   Request.limits = limitsFromOptions();
