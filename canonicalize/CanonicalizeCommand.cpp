@@ -157,7 +157,7 @@ bool CommandRun::runDocument(StringRef Path, raw_fd_ostream *Out) {
     std::string Expected = (*Canonical + "\n").str();
     reportDifference(nameOf(Path),
                      "first difference at byte " +
-                         Twine(firstDifference(Text, Expected)));
+                         Twine(firstDifference(Text, Expected) + 1));
     return true;
   }
   if (request.mode == CommandMode::InPlace) {
