@@ -27,6 +27,24 @@ static bool isCanonicalFile(StringRef Text, StringRef Canonical) {
   return Text.consume_front(Canonical) && (Text.empty() || Text == "\n");
 }
 
+/// Whether \p Fault is text after the value that starts a line of its own,
+/// as the next record of JSON Lines does.
+static bool startsAnotherLine(StringRef Text, const InputFault &Fault) {
+  if (Fault.message != "unexpected text after the value" || Fault.line < 2 ||
+      Fault.column == 0)
+    return false;
+  // The fault's offset: its column (in bytes) on its line.
+  size_t LineStart = 0;
+  for (uint64_t Line = 1; Line != Fault.line; ++Line) {
+    LineStart = Text.find('\n', LineStart);
+    if (LineStart == StringRef::npos)
+      return false;
+    ++LineStart;
+  }
+  StringRef Before = Text.take_front(LineStart + Fault.column - 1);
+  return Before.rtrim(" \t\r").endswith("\n");
+}
+
 /// A document from 1 MiB on has its digest taken while it is written, 256
 /// KiB at a time: below that, starting the digest's thread and waking it
 /// cost more than they save.
@@ -147,8 +165,15 @@ bool CommandRun::runDocument(StringRef Path, raw_fd_ostream *Out) {
     return unreadable(Path, Input.getError());
   StringRef Text = (*Input)->getBuffer();
   Expected<StringRef> Canonical = canonicalizeDocument(Text);
-  if (!Canonical)
-    return refuse(Path, describeFault(Canonical.takeError()));
+  if (!Canonical) {
+    InputFault Fault = describeFault(Canonical.takeError());
+    bool GoOn = refuse(Path, Fault);
+    if (startsAnotherLine(Text, Fault))
+      reportNote(nameOf(Path), Fault,
+                 "the text after the value starts a new line: --lines reads "
+                 "one JSON text a line");
+    return GoOn;
+  }
 
   if (request.mode == CommandMode::Check) {
     if (isCanonicalFile(Text, *Canonical))
@@ -297,8 +322,7 @@ static StringRef unsuitedInputs(const CanonicalizeRequest &Request) {
   if (!Request.rejectsPath.empty() && Request.mode != CommandMode::Write &&
       Request.mode != CommandMode::Digest)
     return "--rejects cannot be combined with --check or -i";
-  if (Request.keyed &&
-      (!Request.lines || Request.mode != CommandMode::Digest))
+  if (Request.keyed && (!Request.lines || Request.mode != CommandMode::Digest))
     return "--keyed needs --lines and --digest";
   if (Request.mode == CommandMode::Verify && !Request.inputPaths.empty())
     return "--verify takes no input files: it reads their names from its "
@@ -325,14 +349,11 @@ int CommandRun::run() {
     return runVerify();
   if (request.lines)
     lines = std::make_unique<LinePipeline>(
-        LineSettings{request.limits,
-                     request.options,
+        LineSettings{request.limits, request.options,
                      request.mode == CommandMode::Digest ? request.digest
                                                          : DigestKind::None,
-                     request.mode == CommandMode::Check,
-                     request.keepGoing,
-                     request.keyed,
-                     !request.rejectsPath.empty()},
+                     request.mode == CommandMode::Check, request.keepGoing,
+                     request.keyed, !request.rejectsPath.empty()},
         request.threads);
 
   std::optional<AtomicFile> Output;

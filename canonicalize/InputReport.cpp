@@ -55,16 +55,32 @@ InputFault qxlower::describeFault(Error Fault, uint64_t FirstLine) {
   return Result;
 }
 
-void qxlower::reportFault(StringRef Name, const InputFault &Fault) {
+/// Whether colour is off whatever the terminal.
+static bool ColourOff = false;
+
+void qxlower::setColourOff(bool Off) { ColourOff = Off; }
+
+/// "NAME:LINE:COLUMN", or "NAME" without a position.
+static std::string place(StringRef Name, const InputFault &Fault) {
   std::string Where = Name.str();
   if (Fault.line != 0)
     Where +=
         ":" + std::to_string(Fault.line) + ":" + std::to_string(Fault.column);
-  WithColor::error(errs(), Where) << Fault.message << '\n';
+  return Where;
+}
+
+void qxlower::reportFault(StringRef Name, const InputFault &Fault) {
+  WithColor::error(errs(), place(Name, Fault), ColourOff)
+      << Fault.message << '\n';
+}
+
+void qxlower::reportNote(StringRef Name, const InputFault &Where,
+                         const Twine &Message) {
+  WithColor::note(errs(), place(Name, Where), ColourOff) << Message << '\n';
 }
 
 raw_ostream &qxlower::commandError() {
-  return WithColor::error(errs(), "quillex-canonicalize");
+  return WithColor::error(errs(), "quillex-canonicalize", ColourOff);
 }
 
 size_t qxlower::firstDifference(StringRef Text, StringRef Canonical) {

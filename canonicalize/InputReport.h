@@ -49,6 +49,15 @@ InputFault describeFault(llvm::Error Fault, uint64_t FirstLine = 1);
 /// without a position) on standard error, "error:" coloured on a terminal.
 void reportFault(llvm::StringRef Name, const InputFault &Fault);
 
+/// Turns colour off for every line of the command, as the NO_COLOR
+/// convention asks; --color still turns it on.
+void setColourOff(bool Off);
+
+/// Writes "NAME:LINE:COLUMN: note: MESSAGE" on standard error, after a
+/// fault's line.
+void reportNote(llvm::StringRef Name, const InputFault &Where,
+                const llvm::Twine &Message);
+
 /// Starts a line of the command's own failures, "quillex-canonicalize:
 /// error: ", coloured when standard error is a terminal.
 llvm::raw_ostream &commandError();

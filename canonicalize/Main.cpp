@@ -18,6 +18,7 @@
 #include "llvm/Support/WithColor.h"
 #include "llvm/Support/raw_ostream.h"
 
+#include <cstdlib>
 #include <limits>
 #include <thread>
 
@@ -159,6 +160,12 @@ static bool asksForCheck(int argc, char **argv) {
                       });
 }
 
+/// Whether NO_COLOR asks for no colour: set and not empty.
+static bool noColour() {
+  const char *Value = std::getenv("NO_COLOR");
+  return Value && *Value;
+}
+
 /// Writes what cl::ParseCommandLineOptions reported in \p Report, lines that
 /// start with "<program>: ", as the tool's own lines: the first an error,
 /// the others ("Did you mean ...") notes. (A bad value of an option, cl
@@ -170,28 +177,40 @@ static void reportOptionErrors(StringRef Report, StringRef ProgramName) {
     StringRef Line = Lines[Index];
     Line.consume_front(ProgramName);
     Line.consume_front(": ");
-    (Index == 0 ? WithColor::error(errs(), "quillex-canonicalize")
-                : WithColor::note(errs(), "quillex-canonicalize"))
+    (Index == 0 ? qxlower::commandError()
+                : WithColor::note(errs(), "quillex-canonicalize", noColour()))
         << Line << '\n';
   }
 }
 
 int main(int argc, char **argv) {
   InitLLVM X(argc, argv);
+  // Every line about the command names it so, whatever its file is called:
+  // the option parser's too, which name argv[0].
+  SmallVector<const char *, 16> Arguments(argv, argv + argc);
+  Arguments[0] = "quillex-canonicalize";
   cl::HideUnrelatedOptions(Category);
   cl::SetVersionPrinter(
       [](raw_ostream &OS) { OS << "quillex-canonicalize " QX_VERSION "\n"; });
   // A bad option is trouble, as for cmp: status 2 with --check.
   int TroubleStatus = asksForCheck(argc, argv) ? 2 : 1;
+  // NO_COLOR turns colour off, unless --color asks for it; the option
+  // parser's own lines come before --color is known.
+  qxlower::setColourOff(noColour());
   std::string Report;
   raw_string_ostream ReportStream(Report);
   if (!cl::ParseCommandLineOptions(
-          argc, argv,
+          argc, Arguments.data(),
           "Writes the canonical form (RFC 8785) of JSON texts (I-JSON, read "
           "strictly)\n",
           &ReportStream)) {
-    reportOptionErrors(ReportStream.str(), sys::path::filename(argv[0]));
+    reportOptionErrors(ReportStream.str(), Arguments[0]);
     return TroubleStatus;
+  }
+  if (noColour()) {
+    auto Colour = cl::getRegisteredOptions().find("color");
+    qxlower::setColourOff(Colour == cl::getRegisteredOptions().end() ||
+                          Colour->second->getNumOccurrences() == 0);
   }
   qxlower::CanonicalizeRequest Request;
   Request.inputPaths.assign(InputPaths.begin(), InputPaths.end());
