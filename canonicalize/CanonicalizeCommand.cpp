@@ -12,6 +12,7 @@
 
 #include "llvm/Support/FileSystem.h"
 #include "llvm/Support/MemoryBuffer.h"
+#include "llvm/Support/Path.h"
 #include "llvm/Support/Program.h"
 #include "llvm/Support/raw_ostream.h"
 
@@ -117,6 +118,9 @@ private:
   bool failed = false;
   /// Set under check for an input that is not canonical.
   bool different = false;
+  /// Several texts are written, each followed by LF: several inputs, or a
+  /// folder's.
+  bool severalTexts = false;
 };
 
 } // namespace
@@ -208,7 +212,7 @@ bool CommandRun::runDocument(StringRef Path, raw_fd_ostream *Out) {
   } else {
     *Out << *Canonical;
     // Several texts are told apart by an LF after each.
-    if (request.inputPaths.size() > 1)
+    if (severalTexts)
       *Out << '\n';
   }
   return checkStandardOutput(*Out);
@@ -337,6 +341,71 @@ static StringRef unsuitedInputs(const CanonicalizeRequest &Request) {
   return "";
 }
 
+namespace {
+/// An input of the run: a file given or found in a folder, or a folder
+/// that could not be read.
+struct InputEntry {
+  std::string path;
+  std::error_code failure;
+};
+} // namespace
+
+/// Whether \p Name is one that -r takes in a folder: *.json, or with
+/// \p Lines *.jsonl and *.ndjson.
+static bool takesName(StringRef Name, bool Lines) {
+  if (Lines)
+    return Name.endswith(".jsonl") || Name.endswith(".ndjson");
+  return Name.endswith(".json");
+}
+
+/// Appends to \p Inputs the files under \p Folder that -r takes, in name
+/// order, each folder's in place of it; links to folders are not followed,
+/// as grep -r does not follow them.
+static void walkFolder(StringRef Folder, bool Lines,
+                       std::vector<InputEntry> &Inputs) {
+  struct Entry {
+    std::string path;
+    std::string name;
+    bool folder;
+  };
+  std::vector<Entry> Entries;
+  std::error_code EC;
+  for (sys::fs::directory_iterator It(Folder, EC, /*FollowSymlinks=*/false),
+       End;
+       It != End && !EC; It.increment(EC)) {
+    std::string Path = It->path();
+    StringRef Name = sys::path::filename(Path);
+    sys::fs::file_type Type = It->type();
+    if (Type == sys::fs::file_type::type_unknown) {
+      sys::fs::file_status Status;
+      if (!sys::fs::status(Path, Status, /*Follow=*/false))
+        Type = Status.type();
+    }
+    if (Type == sys::fs::file_type::directory_file) {
+      Entries.push_back({Path, Name.str(), true});
+      continue;
+    }
+    // A link to a file counts as the file; a link to a folder is left.
+    if (Type == sys::fs::file_type::symlink_file &&
+        !sys::fs::is_regular_file(Path))
+      continue;
+    if (takesName(Name, Lines))
+      Entries.push_back({Path, Name.str(), false});
+  }
+  if (EC) {
+    Inputs.push_back({Folder.str(), EC});
+    return;
+  }
+  llvm::sort(Entries,
+             [](const Entry &A, const Entry &B) { return A.name < B.name; });
+  for (const Entry &E : Entries) {
+    if (E.folder)
+      walkFolder(E.path, Lines, Inputs);
+    else
+      Inputs.push_back({E.path, {}});
+  }
+}
+
 int CommandRun::run() {
   // With --check, as for cmp: 1 means "different", so trouble is 2.
   const int TroubleStatus = request.mode == CommandMode::Check ? 2 : 1;
@@ -380,12 +449,25 @@ int CommandRun::run() {
     }
   }
 
-  std::vector<std::string> Paths = request.inputPaths;
-  if (Paths.empty())
-    Paths.push_back("-");
+  std::vector<std::string> Given = request.inputPaths;
+  if (Given.empty())
+    Given.push_back("-");
+  std::vector<InputEntry> Inputs;
+  for (const std::string &Path : Given) {
+    sys::fs::file_status Status;
+    if (request.recursive && Path != "-" && !sys::fs::status(Path, Status) &&
+        Status.type() == sys::fs::file_type::directory_file) {
+      severalTexts = true;
+      walkFolder(Path, request.lines, Inputs);
+      continue;
+    }
+    Inputs.push_back({Path, {}});
+  }
+  severalTexts = severalTexts || Inputs.size() > 1;
   bool Completed = true;
-  for (const std::string &Path : Paths)
-    if (!runInput(Path, Out)) {
+  for (const InputEntry &Input : Inputs)
+    if (Input.failure ? !unreadable(Input.path, Input.failure)
+                      : !runInput(Input.path, Out)) {
       Completed = false;
       break;
     }

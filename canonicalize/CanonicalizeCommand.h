@@ -68,6 +68,9 @@ struct CanonicalizeRequest {
   CommandMode mode = CommandMode::Write;
   /// Each line of an input is one JSON text (JSON Lines).
   bool lines = false;
+  /// A folder given as input stands for its *.json files (*.jsonl and
+  /// *.ndjson under lines), its folders' too, in name order.
+  bool recursive = false;
   /// The digest of CommandMode::Digest; under Verify, the algorithm of
   /// every listed digest, or None for the one each digest's length tells.
   DigestKind digest = DigestKind::None;

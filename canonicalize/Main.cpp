@@ -40,6 +40,14 @@ static cl::opt<bool>
           cl::desc("JSON Lines: each line is one JSON text; each record's "
                    "canonical text is written followed by LF"),
           cl::cat(Category));
+static cl::opt<bool> Recursive(
+    "recursive",
+    cl::desc("Read each folder given as input for its *.json files (with "
+             "--lines *.jsonl and *.ndjson), its folders' too, in name "
+             "order; links to folders are not followed"),
+    cl::cat(Category));
+static cl::alias RecursiveShort("r", cl::desc("Alias for --recursive"),
+                                cl::aliasopt(Recursive), cl::cat(Category));
 static cl::opt<qxlower::DigestKind> Digest(
     "digest", cl::init(qxlower::DigestKind::None),
     cl::desc("Print the digest of the canonical bytes instead of the bytes: "
@@ -223,6 +231,7 @@ int main(int argc, char **argv) {
   }
   Request.mode = *Mode;
   Request.lines = Lines;
+  Request.recursive = Recursive;
   Request.digest = Digest;
   Request.verifyPath = VerifyPath;
   Request.verifyOutput = VerifyStatus  ? qxlower::VerifyOutput::Status
