@@ -31,7 +31,7 @@ static bool isCanonicalFile(StringRef Text, StringRef Canonical) {
 /// Whether \p Fault is text after the value that starts a line of its own,
 /// as the next record of JSON Lines does.
 static bool startsAnotherLine(StringRef Text, const InputFault &Fault) {
-  if (Fault.message != "unexpected text after the value" || Fault.line < 2 ||
+  if (Fault.kind != FaultKind::UnexpectedTextAfterValue || Fault.line < 2 ||
       Fault.column == 0)
     return false;
   // The fault's offset: its column (in bytes) on its line.

@@ -45,8 +45,12 @@ InputFault qxlower::describeFault(Error Fault, uint64_t FirstLine) {
         Result.line = FirstLine + Error.line() - 1;
         Result.column = Error.column();
         Result.message = Error.fault().str();
+        Result.kind = Error.kind();
       },
-      [&](const ErrorInfoBase &Error) { Result.message = faultText(Error); });
+      [&](const ErrorInfoBase &Error) {
+        Result.message = faultText(Error);
+        Result.kind = faultKind(Error);
+      });
   return Result;
 }
 

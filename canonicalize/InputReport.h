@@ -11,11 +11,14 @@
 #ifndef QXLOWER_CANONICALIZE_INPUTREPORT_H
 #define QXLOWER_CANONICALIZE_INPUTREPORT_H
 
+#include "canonical_json/FaultKind.h"
+
 #include "llvm/ADT/StringRef.h"
 #include "llvm/Support/Error.h"
 #include "llvm/Support/raw_ostream.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace qxlower {
@@ -38,6 +41,8 @@ struct InputFault {
   uint64_t line = 0;
   uint64_t column = 0;
   std::string message;
+  /// The fault's kind, when the library's error tells it.
+  std::optional<FaultKind> kind;
 };
 
 /// The position and message of \p Fault, an error of the library, which is

@@ -107,6 +107,12 @@ static cl::opt<unsigned>
                      "one a core); 1 also keeps a large document's "
                      "--digest on one thread"),
             cl::cat(Category));
+static cl::opt<bool> SafeIntegers(
+    "safe-integers",
+    cl::desc("Refuse an integer above 2^53 - 1 in magnitude (a number with "
+             "neither fraction nor exponent), whose binary64 value may "
+             "differ from it, instead of writing its nearest binary64 value"),
+    cl::cat(Category));
 static cl::opt<bool> AllowNegativeZero(
     "allow-negative-zero",
     cl::desc("Write negative zero (-0, -0.0, -0e5, ...) as 0, as RFC 8785 "
@@ -250,6 +256,7 @@ int main(int argc, char **argv) {
   Request.label = Label;
   Request.threads = Threads ? Threads : std::thread::hardware_concurrency();
   Request.options.allowNegativeZero = AllowNegativeZero;
+  Request.options.safeIntegers = SafeIntegers;
   Request.limits = limitsFromOptions();
   return qxlower::runCanonicalizeCommand(Request);
 }
