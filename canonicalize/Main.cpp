@@ -8,6 +8,7 @@
 
 #include "canonicalize/CanonicalizeCommand.h"
 #include "canonicalize/InputReport.h"
+#include "canonicalize/Processors.h"
 
 #include "llvm/ADT/STLExtras.h"
 #include "llvm/ADT/SmallVector.h"
@@ -20,7 +21,6 @@
 
 #include <cstdlib>
 #include <limits>
-#include <thread>
 #include <utility>
 
 using namespace llvm;
@@ -103,9 +103,9 @@ static cl::opt<std::string>
           cl::cat(Category));
 static cl::opt<unsigned>
     Threads("threads", cl::init(0),
-            cl::desc("Threads that canonicalize --lines records (default: "
-                     "one a core); 1 also keeps a large document's "
-                     "--digest on one thread"),
+            cl::desc("Threads that canonicalize --lines records, at most "
+                     "1024 (default: one a core this process may use); 1 "
+                     "also keeps a large document's --digest on one thread"),
             cl::cat(Category));
 static cl::opt<bool> SafeIntegers(
     "safe-integers",
@@ -254,7 +254,14 @@ int main(int argc, char **argv) {
   Request.rejectsPath = RejectsPath;
   Request.keyed = Keyed;
   Request.label = Label;
-  Request.threads = Threads ? Threads : std::thread::hardware_concurrency();
+  if (Threads > qxlower::MostThreads) {
+    qxlower::commandError() << "--threads=" << Threads << " is more than "
+                            << qxlower::MostThreads << " threads\n";
+    return TroubleStatus;
+  }
+  // The cores this process may run on (taskset, a container's cpuset or
+  // CPU quota), not all the machine has.
+  Request.threads = Threads ? Threads : qxlower::usableProcessors();
   Request.options.allowNegativeZero = AllowNegativeZero;
   Request.options.safeIntegers = SafeIntegers;
   Request.limits = limitsFromOptions();

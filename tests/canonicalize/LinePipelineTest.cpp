@@ -160,4 +160,46 @@ TEST(LinePipelineTest, EveryBatchSizeGivesTheRecordsInOrder) {
   sys::fs::remove(Path);
 }
 
+/// Runs \p Text through a pipeline of 8 workers and returns the threads it
+/// started beside the calling thread.
+unsigned threadsFor(StringRef Text, bool AtOffsets) {
+  SmallString<128> Path;
+  EXPECT_FALSE(sys::fs::createTemporaryFile("threads", "jsonl", Path));
+  {
+    std::error_code EC;
+    raw_fd_ostream Out(Path, EC);
+    Out << Text;
+  }
+  LineSettings Settings;
+  Settings.limits = unlimitedLimits();
+  LinePipeline Pipeline(Settings, 8, /*BatchBytes=*/64);
+  llvm::Expected<sys::fs::file_t> File = sys::fs::openNativeFileForRead(Path);
+  EXPECT_TRUE(bool(File));
+  if (!File) {
+    consumeError(File.takeError());
+    return 0;
+  }
+  llvm::Expected<bool> Finished =
+      Pipeline.run(*File, AtOffsets, [](LineBatch &) { return true; });
+  EXPECT_TRUE(bool(Finished));
+  if (!Finished)
+    consumeError(Finished.takeError());
+  sys::fs::closeFile(*File);
+  sys::fs::remove(Path);
+  return Pipeline.threadsStarted();
+}
+
+TEST(LinePipelineTest, StartsNoMoreThreadsThanBatches) {
+  // One batch is the calling thread's alone, read at offsets or in blocks.
+  EXPECT_EQ(threadsFor("[1]\n", true), 0u);
+  EXPECT_EQ(threadsFor("[1]\n", false), 0u);
+  // Many batches start threads, never more than the workers but one.
+  std::string Many;
+  for (int I = 0; I != 2000; ++I)
+    Many += "[" + std::to_string(I) + "]\n";
+  unsigned Started = threadsFor(Many, true);
+  EXPECT_GE(Started, 1u);
+  EXPECT_LE(Started, 7u);
+}
+
 } // namespace
