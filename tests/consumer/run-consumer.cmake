@@ -1,5 +1,6 @@
 # Installs the build into a fresh prefix, then configures, builds and runs
-# the consumer project against it, as a user would.
+# the consumer project against it, as a user would: a program linked with
+# the library, and a program that loads a shared object linked with it.
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DLLVM_DIR=...
 #     [-DTOOLCHAIN_FILE=... -DEMULATOR=...] -P run-consumer.cmake
 # A cross build passes its toolchain file, and the emulator that runs the
@@ -46,4 +47,23 @@ if(different)
   file(READ ${WORK_DIR}/output.txt output)
   message(FATAL_ERROR "consumer printed: ${output}")
 endif()
-message(STATUS "consumer built against the installed package and printed the expected text")
+
+# The shared object, loaded at run time by a program that does not link it.
+file(GLOB module ${WORK_DIR}/build/*shared-canonicalizer.so
+  ${WORK_DIR}/build/*shared-canonicalizer.dll)
+file(GLOB host ${WORK_DIR}/build/shared-host ${WORK_DIR}/build/shared-host.exe)
+execute_process(COMMAND ${EMULATOR} ${host} ${module} RESULT_VARIABLE status
+  OUTPUT_FILE ${WORK_DIR}/shared-output.txt)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "shared-host failed on ${module}: ${status}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
+  ${WORK_DIR}/shared-output.txt
+  ${CMAKE_CURRENT_LIST_DIR}/expected-shared-output.txt
+  RESULT_VARIABLE different)
+if(different)
+  file(READ ${WORK_DIR}/shared-output.txt output)
+  message(FATAL_ERROR "shared-host printed: ${output}")
+endif()
+message(STATUS "consumer built against the installed package and printed "
+  "the expected text, as a program and from a shared object")
