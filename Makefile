@@ -139,11 +139,13 @@ test-sanitizers: ctest.sanitizers
 fuzz: build.fuzz
 	@sh scripts/run-fuzzers.sh $(fuzz_DIR) $(FUZZ_SECONDS)
 
-# Debian packages of the generator and of the library, in BUILD_DIR/packages.
+# Debian packages of the generator, of the command and of the library, in
+# BUILD_DIR/packages.
 package: build.default
 	@cd $(BUILD_DIR) && cpack -G DEB -B packages >&2
 
-# Installs the generator's package with apt-get, runs it, removes it again.
+# Installs the three packages with apt-get, runs each program, builds a
+# project against the library, removes them again.
 check-package: package
 	@sh scripts/check-package.sh $(BUILD_DIR)/packages
 
@@ -159,13 +161,14 @@ windows: build.windows
 # The whole suite built for Windows, run under wine.
 test-windows: ctest.windows
 
-# A zip of the Windows programs, in build-windows/packages, and one of the
-# library; each unpacks into one folder.
+# The Windows zips, in build-windows/packages: the generator's, the
+# command's and the library's; each unpacks into one folder.
 package-windows: build.windows
 	@cd $(windows_DIR) && cpack -G ZIP -B packages \
 	  -D CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY=ON >&2
 
-# Unpacks the zip and runs the generator from it under wine.
+# Unpacks each zip and runs its program under wine, or builds a project
+# against the library.
 check-package-windows: package-windows
 	@sh scripts/check-package-windows.sh $(windows_DIR)
 

@@ -4,7 +4,8 @@
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DLLVM_DIR=...
 #     [-DTOOLCHAIN_FILE=... -DEMULATOR=...] -P run-consumer.cmake
 # A cross build passes its toolchain file, and the emulator that runs the
-# consumer.
+# consumer. With -DPREFIX=... instead of BUILD_DIR, the library installed
+# there already (by the Debian package, in /usr) is used.
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status
     OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -14,10 +15,13 @@ function(run)
 endfunction()
 
 file(REMOVE_RECURSE ${WORK_DIR})
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix)
+if(NOT PREFIX)
+  set(PREFIX ${WORK_DIR}/prefix)
+  run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX})
+endif()
 # Only the public headers are installed: the library's internals (namespace
 # detail, the *Detail.h headers) stay inside the project.
-file(GLOB headers ${WORK_DIR}/prefix/include/canonical_json/*)
+file(GLOB headers ${PREFIX}/include/canonical_json/*)
 foreach(header ${headers})
   file(STRINGS ${header} internal REGEX "namespace detail|Detail\\.h")
   if(header MATCHES "Detail\\.h$" OR internal)
@@ -32,7 +36,7 @@ endif()
 # looks in its own sysroot only.
 run(${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR} -B ${WORK_DIR}/build
   ${toolchain} -DLLVM_DIR=${LLVM_DIR}
-  -DQuillexCanonicalJson_DIR=${WORK_DIR}/prefix/lib/cmake/QuillexCanonicalJson)
+  -DQuillexCanonicalJson_DIR=${PREFIX}/lib/cmake/QuillexCanonicalJson)
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
 file(GLOB consumer ${WORK_DIR}/build/consumer ${WORK_DIR}/build/consumer.exe)
 execute_process(COMMAND ${EMULATOR} ${consumer} RESULT_VARIABLE status
