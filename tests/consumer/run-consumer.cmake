@@ -61,7 +61,9 @@ execute_process(COMMAND ${EMULATOR} ${host} ${module} RESULT_VARIABLE status
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "shared-host failed on ${module}: ${status}")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
+# Its lines end in CR LF on Windows, where the C library's standard output
+# is in text mode; a canonical text holds no raw CR or LF.
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files --ignore-eol
   ${WORK_DIR}/shared-output.txt
   ${CMAKE_CURRENT_LIST_DIR}/expected-shared-output.txt
   RESULT_VARIABLE different)
