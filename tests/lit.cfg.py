@@ -1,5 +1,6 @@
 # lit configuration of the command-line tests of quillex-opcode-catalog.
 import os
+import platform
 
 import lit.formats
 
@@ -32,6 +33,9 @@ if config.qx_allocator_probe:
 config.qx_target = "windows" if config.qx_target_os == "Windows" else "linux"
 config.available_features.add(config.qx_target)
 config.substitutions.append(("%target", config.qx_target))
+# Tests that read the processor's registers (under gdb) need an x86-64 host.
+if platform.machine() in ("x86_64", "AMD64"):
+    config.available_features.add("host-x86_64")
 config.substitutions.append(("%python", config.python_executable))
 # A line as the programs end it on standard error: standard error keeps the
 # platform's text mode, and Windows' ends lines in CR LF.
