@@ -204,8 +204,13 @@ bool CommandRun::runLines(StringRef Path, raw_fd_ostream *Out) {
   // so, under -i, left as it is.
   bool Unchanged = true;
   auto OnBatch = [&](LineBatch &Batch) {
-    if (Out)
-      Out->write(Batch.output.data(), Batch.output.size());
+    // The output up to each refused record goes before its error line.
+    size_t Written = 0;
+    auto WriteUpTo = [&](size_t End) {
+      if (Out)
+        Out->write(Batch.output.data() + Written, End - Written);
+      Written = End;
+    };
     if (Rewrite)
       Unchanged = Unchanged && StringRef(Batch.output) == Batch.inputText();
     for (const LineReport &Report : Batch.reports) {
@@ -216,6 +221,7 @@ bool CommandRun::runLines(StringRef Path, raw_fd_ostream *Out) {
         continue;
       }
       // What came before a refused record is out before its line.
+      WriteUpTo(Report.outputBefore);
       if (Out && !checkStandardOutput(*Out)) {
         WriteFailed = true;
         return false;
@@ -224,6 +230,7 @@ bool CommandRun::runLines(StringRef Path, raw_fd_ostream *Out) {
       failed = true;
       reportFault(messageName(Path), Report.fault);
     }
+    WriteUpTo(Batch.output.size());
     if (Out && !checkStandardOutput(*Out)) {
       WriteFailed = true;
       return false;
