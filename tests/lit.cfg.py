@@ -28,6 +28,10 @@ if config.qx_allocator_probe:
     config.available_features.add("process-allocator")
     config.substitutions.append(
         ("%allocator-probe", target_program(config.qx_allocator_probe)))
+# The man page, where the build makes one (help2man, not for Windows).
+if config.qx_man_page:
+    config.available_features.add("man-page")
+    config.substitutions.append(("%man-page", config.qx_man_page))
 # Where the target platform behaves differently the tests say so: features
 # "windows" or "linux", and check prefixes of the same names.
 config.qx_target = "windows" if config.qx_target_os == "Windows" else "linux"
