@@ -2,6 +2,8 @@
 
 #include "canonicalize/InputFile.h"
 
+#include "canonicalize/PlatformFile.h"
+
 #include "llvm/ADT/ScopeExit.h"
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/Support/FileSystem.h"
@@ -28,6 +30,9 @@ std::error_code qxlower::inputShrank() {
   static const InputFileCategory Category;
   return std::error_code(1, Category);
 }
+
+/// From this size on a buffer is worth large pages: 2 MiB, one of them.
+static constexpr size_t LargeInput = size_t(2) << 20;
 
 /// Reads \p File into \p Into until it is full or the file ends; the bytes
 /// read.
@@ -79,6 +84,10 @@ ErrorOr<std::unique_ptr<MemoryBuffer>> qxlower::readInput(StringRef Path) {
       WritableMemoryBuffer::getNewUninitMemBuffer(Size, Path);
   if (!Buffer)
     return make_error_code(std::errc::not_enough_memory);
+  // Reading costs the faults of the pages read into: as few as the system
+  // allows, for a large file.
+  if (Size >= LargeInput)
+    adviseLargeBuffer(Buffer->getBufferStart(), Size);
   Expected<size_t> Read = readInto(File, Buffer->getBuffer());
   if (!Read)
     return errorToErrorCode(Read.takeError());

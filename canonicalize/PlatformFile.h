@@ -6,7 +6,8 @@
 /// offer, each platform's in a file of its own (Unix/PlatformFile.inc,
 /// Windows/PlatformFile.inc): the file a chain of links ends at, even when
 /// it is not there yet; the owner and extended attributes of a file given
-/// to its replacement; and data flushed to the disk.
+/// to its replacement; data flushed to the disk; and large pages for the
+/// buffer an input is read into.
 //
 //===----------------------------------------------------------------------===//
 
@@ -41,6 +42,12 @@ std::error_code syncFile(int FD);
 /// it survives a power loss (Linux); nothing where the platform has no way
 /// to (Windows) or the file system does not take it.
 std::error_code syncFolder(llvm::StringRef Folder);
+
+/// Asks that the \p Size bytes at \p Start, a buffer about to be read
+/// into, be backed by large pages where the system has them (Linux's
+/// transparent huge pages): a read of a large file then faults in a page
+/// per 2 MiB rather than per 4 KiB. Only a hint; nothing elsewhere.
+void adviseLargeBuffer(char *Start, size_t Size);
 
 } // namespace qxlower
 
