@@ -4,8 +4,10 @@
 
 #include "canonicalize/AtomicFile.h"
 #include "canonicalize/ConcurrentDigest.h"
+#include "canonicalize/InputFile.h"
 #include "canonicalize/InputReport.h"
 #include "canonicalize/LinePipeline.h"
+#include "canonicalize/SameFile.h"
 
 #include "canonical_json/JsonTextCanonicalizer.h"
 
@@ -77,6 +79,8 @@ private:
   /// Takes a large document's digest while it is written.
   std::unique_ptr<ConcurrentDigest> follower;
   std::unique_ptr<LinePipeline> lines;
+  /// The regular file written to (standard output's, or -o's), if any.
+  std::optional<sys::fs::UniqueID> outputIdentity;
   /// Set for a refused or unreadable input or a failed write.
   bool failed = false;
   /// Set under check for an input that is not canonical.
@@ -121,9 +125,8 @@ Expected<StringRef> CommandRun::canonicalizeDocument(StringRef Text) {
 }
 
 bool CommandRun::runDocument(StringRef Path, raw_fd_ostream *Out) {
-  // Read as bytes: standard input too is switched to binary mode.
-  ErrorOr<std::unique_ptr<MemoryBuffer>> Input = MemoryBuffer::getFileOrSTDIN(
-      Path, /*IsText=*/false, /*RequiresNullTerminator=*/false);
+  // Read as bytes, and not mapped: a file cut short meanwhile is an error.
+  ErrorOr<std::unique_ptr<MemoryBuffer>> Input = readInput(Path);
   if (!Input)
     return unreadable(Path, Input.getError());
   StringRef Text = (*Input)->getBuffer();
@@ -201,8 +204,13 @@ bool CommandRun::runLines(StringRef Path, raw_fd_ostream *Out) {
   // so, under -i, left as it is.
   bool Unchanged = true;
   auto OnBatch = [&](LineBatch &Batch) {
-    if (Out)
-      Out->write(Batch.output.data(), Batch.output.size());
+    // The output up to each refused record goes before its error line.
+    size_t Written = 0;
+    auto WriteUpTo = [&](size_t End) {
+      if (Out)
+        Out->write(Batch.output.data() + Written, End - Written);
+      Written = End;
+    };
     if (Rewrite)
       Unchanged = Unchanged && StringRef(Batch.output) == Batch.inputText();
     for (const LineReport &Report : Batch.reports) {
@@ -213,6 +221,7 @@ bool CommandRun::runLines(StringRef Path, raw_fd_ostream *Out) {
         continue;
       }
       // What came before a refused record is out before its line.
+      WriteUpTo(Report.outputBefore);
       if (Out && !checkStandardOutput(*Out)) {
         WriteFailed = true;
         return false;
@@ -221,6 +230,7 @@ bool CommandRun::runLines(StringRef Path, raw_fd_ostream *Out) {
       failed = true;
       reportFault(messageName(Path), Report.fault);
     }
+    WriteUpTo(Batch.output.size());
     if (Out && !checkStandardOutput(*Out)) {
       WriteFailed = true;
       return false;
@@ -246,6 +256,13 @@ bool CommandRun::runLines(StringRef Path, raw_fd_ostream *Out) {
 }
 
 bool CommandRun::runInput(StringRef Path, raw_fd_ostream *Out) {
+  // An input that is also the output would feed on itself: refused, as cat
+  // refuses it.
+  if (outputIdentity && fileIdentity(Path) == outputIdentity) {
+    failed = true;
+    commandError() << messageName(Path) << ": input file is output file\n";
+    return !stopsOnFailure();
+  }
   return request.lines ? runLines(Path, Out) : runDocument(Path, Out);
 }
 
@@ -290,8 +307,11 @@ int CommandRun::run() {
     }
     Output.emplace(std::move(*File));
     Out = &Output->stream();
+    // -o onto one of the inputs is no loop: the output goes to a file of
+    // its own, renamed over the input once complete, as sort -o does.
   } else if (!request.check && !request.inPlace) {
     Out = &outs();
+    outputIdentity = standardOutputIdentity();
   }
 
   std::vector<std::string> Paths = request.inputPaths;

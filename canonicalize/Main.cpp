@@ -146,7 +146,10 @@ static void reportOptionErrors(StringRef Report, StringRef ProgramName) {
 }
 
 int main(int argc, char **argv) {
-  InitLLVM X(argc, argv);
+  // A closed pipe is left to the system: a process whose SIGPIPE is at its
+  // default dies of it, as a Unix filter does; one that ignores it sees
+  // the write fail, and reports it.
+  InitLLVM X(argc, argv, /*InstallPipeSignalExitHandler=*/false);
   cl::HideUnrelatedOptions(Category);
   cl::SetVersionPrinter(
       [](raw_ostream &OS) { OS << "quillex-canonicalize " QX_VERSION "\n"; });

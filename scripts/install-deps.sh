@@ -3,7 +3,7 @@
 # Usage: scripts/install-deps.sh [PACKAGE...]  (extra packages to ensure)
 set -eu
 
-packages="cmake make g++ python3 llvm-dev libncurses-dev libgtest-dev libdragonbox-dev libfast-float-dev valgrind $*"
+packages="cmake make g++ python3 llvm-dev libncurses-dev libgtest-dev libdragonbox-dev libfast-float-dev valgrind help2man attr strace gdb $*"
 
 missing=""
 for package in $packages; do
