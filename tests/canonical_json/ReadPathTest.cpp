@@ -9,7 +9,7 @@
 //===----------------------------------------------------------------------===//
 
 #include "canonical_json/StrictJsonReader.h"
-#include "canonical_json/core/ByteScan.h"
+#include "canonical_json/text/ByteScan.h"
 
 #include "support/Limits.h"
 

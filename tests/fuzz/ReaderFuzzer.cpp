@@ -11,8 +11,8 @@
 //===----------------------------------------------------------------------===//
 
 #include "canonical_json/CanonicalJson.h"
-#include "canonical_json/core/ByteScan.h"
 #include "canonical_json/core/Faults.h"
+#include "canonical_json/text/ByteScan.h"
 
 #include "support/FuzzCheck.h"
 

@@ -1,4 +1,4 @@
-//===- canonical_json/core/ByteScan.h - Bytes a block at a time -*- C++ -*-===//
+//===- canonical_json/text/ByteScan.h - Bytes a block at a time -*- C++ -*-===//
 //
 /// \file
 /// The strict reader's scans over runs of bytes, sixteen bytes a step with
@@ -18,8 +18,8 @@
 //
 //===----------------------------------------------------------------------===//
 
-#ifndef QXLOWER_CANONICAL_JSON_CORE_BYTESCAN_H
-#define QXLOWER_CANONICAL_JSON_CORE_BYTESCAN_H
+#ifndef QXLOWER_CANONICAL_JSON_TEXT_BYTESCAN_H
+#define QXLOWER_CANONICAL_JSON_TEXT_BYTESCAN_H
 
 #include "canonical_json/core/CanonicalStringDetail.h"
 
@@ -212,4 +212,4 @@ inline bool isValidUtf8(const char *Begin, const char *End) {
 } // namespace detail
 } // namespace qxlower
 
-#endif // QXLOWER_CANONICAL_JSON_CORE_BYTESCAN_H
+#endif // QXLOWER_CANONICAL_JSON_TEXT_BYTESCAN_H

@@ -1,4 +1,4 @@
-//===- canonical_json/core/HugePages.h - Large pages asked for --*- C++ -*-===//
+//===- canonical_json/text/HugePages.h - Large pages asked for --*- C++ -*-===//
 //
 /// \file
 /// adviseHugePages: asks the system to back a large buffer that is about
@@ -12,8 +12,8 @@
 //
 //===----------------------------------------------------------------------===//
 
-#ifndef QXLOWER_CANONICAL_JSON_CORE_HUGEPAGES_H
-#define QXLOWER_CANONICAL_JSON_CORE_HUGEPAGES_H
+#ifndef QXLOWER_CANONICAL_JSON_TEXT_HUGEPAGES_H
+#define QXLOWER_CANONICAL_JSON_TEXT_HUGEPAGES_H
 
 #include <cstddef>
 #include <cstdint>
@@ -66,4 +66,4 @@ inline void freeRoom(void *Room, size_t Bytes) {
 } // namespace detail
 } // namespace qxlower
 
-#endif // QXLOWER_CANONICAL_JSON_CORE_HUGEPAGES_H
+#endif // QXLOWER_CANONICAL_JSON_TEXT_HUGEPAGES_H

@@ -1,4 +1,4 @@
-//===- canonical_json/core/Utf8Blocks.cpp - UTF-8 16 bytes a step ---------===//
+//===- canonical_json/text/Utf8Blocks.cpp - UTF-8 16 bytes a step ---------===//
 //
 // isValidUtf8Blocks: strict UTF-8 tested sixteen bytes at a time, by the
 // method of Keiser and Lemire ("Validating UTF-8 in less than one
@@ -11,7 +11,7 @@
 //
 //===----------------------------------------------------------------------===//
 
-#include "canonical_json/core/ByteScan.h"
+#include "canonical_json/text/ByteScan.h"
 
 #include <cstring>
 
