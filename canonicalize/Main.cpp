@@ -148,8 +148,9 @@ static void reportOptionErrors(StringRef Report, StringRef ProgramName) {
 int main(int argc, char **argv) {
   InitLLVM X(argc, argv);
   cl::HideUnrelatedOptions(Category);
-  cl::SetVersionPrinter(
-      [](raw_ostream &OS) { OS << "quillex-canonicalize " QX_VERSION "\n"; });
+  cl::SetVersionPrinter([](raw_ostream &OS) {
+    OS << "quillex-canonicalize " QXLOWER_VERSION "\n";
+  });
   // A bad option is trouble, as for cmp: status 2 with --check.
   int TroubleStatus = asksForCheck(argc, argv) ? 2 : 1;
   std::string Report;

@@ -215,7 +215,7 @@ TEST(ReadPathTest, ContainersWhoseTextIsCanonical) {
 }
 
 TEST(ReadPathTest, TheJsonTestSuite) {
-  std::string Folder = QX_SHARED_TESTDATA "/JSONTestSuite";
+  std::string Folder = QXLOWER_SHARED_TESTDATA "/JSONTestSuite";
   if (!sys::fs::is_directory(Folder))
     GTEST_SKIP() << Folder << " is missing";
   std::error_code EC;
