@@ -13,6 +13,7 @@
 
 #include "support/Limits.h"
 
+#include "llvm/ADT/STLExtras.h"
 #include "llvm/Support/FileSystem.h"
 #include "llvm/Support/MemoryBuffer.h"
 #include "llvm/Support/Path.h"
@@ -214,6 +215,28 @@ TEST(ReadPathTest, ContainersWhoseTextIsCanonical) {
     expectSameOnBothPaths(Text);
 }
 
+/// The files of the JSONTestSuite that JSON allows (y_) and the reader
+/// refuses on purpose, for what I-JSON forbids or has no canonical text
+/// for: a repeated member name, negative zero.
+const StringRef IntendedRefusals[] = {
+    "y_number_minus_zero.json",
+    "y_number_negative_zero.json",
+    "y_object_duplicated_key.json",
+    "y_object_duplicated_key_and_value.json",
+};
+
+/// Expects the reader's verdict on the JSONTestSuite file \p Name, whose
+/// reading gave \p Result: y_ files accepted but for IntendedRefusals, n_
+/// files refused, i_ files either.
+void expectVerdict(StringRef Name, StringRef Result) {
+  bool Refused = Result.take_front(7) == "error: ";
+  if (Name.take_front(2) == "n_")
+    EXPECT_TRUE(Refused) << Name.str() << " accepted: " << Result.str();
+  if (Name.take_front(2) == "y_")
+    EXPECT_EQ(Refused, llvm::is_contained(IntendedRefusals, Name))
+        << Name.str() << ": " << Result.str();
+}
+
 TEST(ReadPathTest, TheJsonTestSuite) {
   std::string Folder = QXLOWER_SHARED_TESTDATA "/JSONTestSuite";
   if (!sys::fs::is_directory(Folder))
@@ -228,6 +251,8 @@ TEST(ReadPathTest, TheJsonTestSuite) {
         MemoryBuffer::getFile(It->path());
     ASSERT_TRUE(bool(File)) << It->path();
     expectSameOnBothPaths((*File)->getBuffer());
+    expectVerdict(sys::path::filename(It->path()),
+                  readOn(ReadPath::Fast, (*File)->getBuffer()));
     ++Files;
   }
   EXPECT_GT(Files, 100u);
