@@ -13,9 +13,9 @@
 ///     fails: a caller that gets false asks findUtf8Fault for the message
 ///     and the position, so every fault reads the same on every path.
 ///
-/// ReadPath chooses, for the calling thread, between these scans and the
-/// plain ones the reader had before them; the tests and the fuzzers read
-/// each text both ways and require the same result.
+/// ReadPath chooses, for the calling thread, between the reader's fast code
+/// (these scans among it) and its reference code; the tests and the fuzzers
+/// read each text both ways and require the same result.
 //
 //===----------------------------------------------------------------------===//
 
@@ -33,9 +33,13 @@
 namespace qxlower {
 namespace detail {
 
-/// The code a read takes: the block scans and the fast number conversion,
-/// or the plain code they must agree with.
-enum class ReadPath : uint8_t { Fast, Portable };
+/// The code a read takes. Fast: everything the reader does to go faster.
+/// Reference: the plain code that the tests and the fuzzers hold Fast
+/// against, byte for byte and fault for fault; it turns off the block scans
+/// of this file, the fast number conversion, the copies of whole containers
+/// whose text is already canonical, the shortcut for members already in
+/// order and the cache of recent member orders.
+enum class ReadPath : uint8_t { Fast, Reference };
 
 /// The path of the reads the calling thread makes: Fast unless set.
 ReadPath threadReadPath();

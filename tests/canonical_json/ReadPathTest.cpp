@@ -1,10 +1,10 @@
 //===- tests/canonical_json/ReadPathTest.cpp ------------------------------===//
 //
-// The reader's block scans and fast number conversion against its plain
-// code: every text gives the same canonical bytes, or the same error at the
-// same byte, on both paths. Texts are built so that each fault falls at
-// every place of a sixteen-byte block, and the JSONTestSuite's files are
-// read too where the shared test data is present.
+// The reader's fast code (block scans, fast numbers, copies, shortcuts)
+// against its reference code (ReadPath::Reference): every text gives the same
+// canonical bytes, or the same error at the same byte, on both paths. Texts are
+// built so that each fault falls at every place of a sixteen-byte block, and
+// the JSONTestSuite's files are read too where the shared test data is present.
 //
 //===----------------------------------------------------------------------===//
 
@@ -42,7 +42,7 @@ std::string readOn(ReadPath Path, StringRef Text) {
 
 /// Expects both paths to read \p Text alike.
 void expectSameOnBothPaths(StringRef Text) {
-  EXPECT_EQ(readOn(ReadPath::Fast, Text), readOn(ReadPath::Portable, Text))
+  EXPECT_EQ(readOn(ReadPath::Fast, Text), readOn(ReadPath::Reference, Text))
       << "text: " << Text.str();
 }
 
