@@ -7,6 +7,7 @@
 //===----------------------------------------------------------------------===//
 
 #include "canonical_json/CanonicalJson.h"
+#include "canonical_json/testing/EmissionFailureInjection.h"
 
 #include "support/CanonicalText.h"
 #include "support/ErrorText.h"

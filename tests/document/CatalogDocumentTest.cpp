@@ -2,6 +2,7 @@
 
 #include "document/CatalogDocument.h"
 #include "canonical_json/CanonicalJsonEmitter.h"
+#include "canonical_json/testing/EmissionFailureInjection.h"
 
 #include "catalog/OpcodeCatalog.h"
 #include "support/ErrorText.h"
