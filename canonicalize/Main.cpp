@@ -151,8 +151,9 @@ int main(int argc, char **argv) {
   // the write fail, and reports it.
   InitLLVM X(argc, argv, /*InstallPipeSignalExitHandler=*/false);
   cl::HideUnrelatedOptions(Category);
-  cl::SetVersionPrinter(
-      [](raw_ostream &OS) { OS << "quillex-canonicalize " QX_VERSION "\n"; });
+  cl::SetVersionPrinter([](raw_ostream &OS) {
+    OS << "quillex-canonicalize " QXLOWER_VERSION "\n";
+  });
   // A bad option is trouble, as for cmp: status 2 with --check.
   int TroubleStatus = asksForCheck(argc, argv) ? 2 : 1;
   std::string Report;

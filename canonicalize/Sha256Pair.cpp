@@ -2,38 +2,33 @@
 
 #include "canonicalize/Sha256Pair.h"
 
+#include "canonical_json/platform/Processor.h"
+
 #include "llvm/Support/ErrorHandling.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define QX_SHA256_PAIRS 1
-#include <cpuid.h>
+#ifdef QXLOWER_HAS_X86_EXTENSIONS
 #include <immintrin.h>
 #endif
 
 using namespace llvm;
 using namespace qxlower;
 
-#ifdef QX_SHA256_PAIRS
+#ifdef QXLOWER_HAS_X86_EXTENSIONS
 
 bool qxlower::hasSha256PairInstructions() {
-  static const bool Has = [] {
-    unsigned A, B, C, D;
-    if (!__get_cpuid(1, &A, &B, &C, &D) || !(C & bit_SSSE3) ||
-        !(C & bit_SSE4_1))
-      return false;
-    return __get_cpuid_count(7, 0, &A, &B, &C, &D) && (B & bit_SHA);
-  }();
-  return Has;
+  const detail::ProcessorFeatures &Has = detail::processorFeatures();
+  return Has.ssse3 && Has.sse41 && Has.sha;
 }
 
 // Code for these instructions only: the rest of the program runs on any
 // x86-64 processor, and this code only where the processor has them.
-#define QX_SHA_CODE __attribute__((target("sha,sse4.1,ssse3")))
-#define QX_SHA_INLINE QX_SHA_CODE inline __attribute__((always_inline))
+#define QXLOWER_SHA_CODE __attribute__((target("sha,sse4.1,ssse3")))
+#define QXLOWER_SHA_INLINE                                                     \
+  QXLOWER_SHA_CODE inline __attribute__((always_inline))
 
 namespace {
 
@@ -61,18 +56,18 @@ struct HashValue {
 
 /// The shuffle that reverses the bytes of each 32-bit lane: the message's
 /// words and the digest's bytes are big-endian.
-QX_SHA_INLINE __m128i bigEndianWords() {
+QXLOWER_SHA_INLINE __m128i bigEndianWords() {
   return _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
 }
 
-QX_SHA_INLINE HashValue initialHashValue() {
+QXLOWER_SHA_INLINE HashValue initialHashValue() {
   return {_mm_set_epi32(0x6a09e667, 0xbb67ae85, 0x510e527f, 0x9b05688c),
           _mm_set_epi32(0x3c6ef372, 0xa54ff53a, 0x1f83d9ab, 0x5be0cd19)};
 }
 
 /// The next four words of the message schedule, from the sixteen before.
-QX_SHA_INLINE __m128i nextWords(__m128i W0, __m128i W1, __m128i W2,
-                                __m128i W3) {
+QXLOWER_SHA_INLINE __m128i nextWords(__m128i W0, __m128i W1, __m128i W2,
+                                     __m128i W3) {
   __m128i Sum = _mm_sha256msg1_epu32(W0, W1);
   Sum = _mm_add_epi32(Sum, _mm_alignr_epi8(W3, W2, 4));
   return _mm_sha256msg2_epu32(Sum, W3);
@@ -88,8 +83,8 @@ template <int Lanes> struct Compression {
 /// Rounds 4G to 4G+3 of each lane: words loaded or scheduled, then two
 /// round instructions of two rounds each.
 template <int Lanes, int G>
-QX_SHA_INLINE void fourRounds(Compression<Lanes> &C,
-                              const unsigned char *const *Blocks) {
+QXLOWER_SHA_INLINE void fourRounds(Compression<Lanes> &C,
+                                   const unsigned char *const *Blocks) {
   for (int L = 0; L < Lanes; ++L) {
     __m128i *W = C.words[L];
     if (G < 4)
@@ -112,16 +107,16 @@ QX_SHA_INLINE void fourRounds(Compression<Lanes> &C,
 }
 
 template <int Lanes, int... G>
-QX_SHA_INLINE void allRounds(Compression<Lanes> &C,
-                             const unsigned char *const *Blocks,
-                             std::integer_sequence<int, G...>) {
+QXLOWER_SHA_INLINE void allRounds(Compression<Lanes> &C,
+                                  const unsigned char *const *Blocks,
+                                  std::integer_sequence<int, G...>) {
   (fourRounds<Lanes, G>(C, Blocks), ...);
 }
 
 /// Compresses one 64-byte block into each of \p Lanes hash values.
 template <int Lanes>
-QX_SHA_INLINE void compress(HashValue *Values,
-                            const unsigned char *const *Blocks) {
+QXLOWER_SHA_INLINE void compress(HashValue *Values,
+                                 const unsigned char *const *Blocks) {
   Compression<Lanes> C;
   std::copy(Values, Values + Lanes, C.value);
   allRounds<Lanes>(C, Blocks, std::make_integer_sequence<int, 16>());
@@ -131,7 +126,7 @@ QX_SHA_INLINE void compress(HashValue *Values,
   }
 }
 
-QX_SHA_INLINE void writeDigest(HashValue V, uint8_t *Digest) {
+QXLOWER_SHA_INLINE void writeDigest(HashValue V, uint8_t *Digest) {
   __m128i Feba = _mm_shuffle_epi32(V.abef, 0x1B);
   __m128i Dchg = _mm_shuffle_epi32(V.cdgh, 0xB1);
   __m128i Dcba = _mm_blend_epi16(Feba, Dchg, 0xF0);
@@ -176,9 +171,9 @@ private:
 
 } // namespace
 
-QX_SHA_CODE void qxlower::sha256Pair(StringRef First, StringRef Second,
-                                     uint8_t *FirstDigest,
-                                     uint8_t *SecondDigest) {
+QXLOWER_SHA_CODE void qxlower::sha256Pair(StringRef First, StringRef Second,
+                                          uint8_t *FirstDigest,
+                                          uint8_t *SecondDigest) {
   PaddedMessage Messages[2] = {PaddedMessage(First), PaddedMessage(Second)};
   HashValue Values[2] = {initialHashValue(), initialHashValue()};
   // Side by side while both have blocks, then the longer one alone.

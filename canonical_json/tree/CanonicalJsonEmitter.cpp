@@ -9,6 +9,7 @@
 #include "canonical_json/core/Faults.h"
 #include "canonical_json/core/LimitCounter.h"
 #include "canonical_json/core/MemberOrder.h"
+#include "canonical_json/testing/EmissionFailureInjection.h"
 #include "canonical_json/tree/ObjectMembers.h"
 
 #include "llvm/ADT/DenseMap.h"

@@ -8,8 +8,7 @@
 ///
 ///   - CanonicalJsonLimits.h: CanonicalJsonLimits, the seven limits of
 ///     every call, on either road;
-///   - CanonicalJsonEmitter.h: the tree road, canonicalizeJson and the
-///     per-thread setCanonicalEmissionFailureInjection switch;
+///   - CanonicalJsonEmitter.h: the tree road, canonicalizeJson;
 ///   - StrictJsonReader.h: the text road, parseStrictJson and
 ///     canonicalizeJsonText, from JSON text (I-JSON, read strictly);
 ///   - StrictJsonError.h: StrictJsonError, the text road's positioned error;
