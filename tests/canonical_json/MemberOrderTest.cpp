@@ -2,8 +2,13 @@
 
 #include "canonical_json/core/MemberOrder.h"
 
+#include "canonical_json/CanonicalJsonEmitter.h"
+
+#include "llvm/Support/JSON.h"
+
 #include "gtest/gtest.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -83,3 +88,66 @@ TEST(MemberOrderTest, DifferentPrefixesOrderNamesByUtf16) {
 }
 
 } // namespace
+
+TEST(MemberOrderTest, BucketsOfTwoInATreeObjectOfMoreThan256Members) {
+  // Every first byte from '!' to '~' holds exactly two names, and 'z' a
+  // hundred more, so that the large object's buckets by first byte are
+  // mostly of two, each pair in the table's order, which is the hash's.
+  json::Object Object;
+  std::vector<std::string> Names;
+  for (char First = '!'; First <= '~'; ++First)
+    for (const char *Rest : {"b", "a"})
+      Names.push_back(std::string(1, First) + Rest);
+  for (int I = 0; I < 100; ++I)
+    Names.push_back("z" + std::to_string(1000 + I));
+  for (size_t I = 0; I < Names.size(); ++I)
+    Object[Names[I]] = int64_t(I);
+  ASSERT_GT(Object.size(), 256u);
+  std::vector<std::string> Sorted(Object.size());
+  size_t Next = 0;
+  for (const auto &Member : Object)
+    Sorted[Next++] = Member.first.str();
+  std::sort(Sorted.begin(), Sorted.end());
+  std::string Expected = "{";
+  for (const std::string &Name : Sorted) {
+    if (Expected.size() > 1)
+      Expected += ",";
+    Expected += cantFail(canonicalizeJson(json::Value(Name),
+                                          CanonicalJsonLimits::unlimited())) +
+                ":" + std::to_string(*Object.getInteger(Name));
+  }
+  Expected += "}";
+  EXPECT_EQ(cantFail(canonicalizeJson(json::Value(std::move(Object)),
+                                      CanonicalJsonLimits::unlimited())),
+            Expected);
+}
+
+TEST(MemberOrderTest, AShapeIsFoundOnlyForTheSameNamesCopiedOrViewed) {
+  // Names of every length around the word sizes, each changed at each byte:
+  // a shape kept for the names is found for equal bytes elsewhere, and for
+  // no name that differs anywhere.
+  for (bool Copies : {true, false}) {
+    for (size_t Size = 0; Size <= 20; ++Size) {
+      MemberShapes Shapes(Copies);
+      std::string Kept[2] = {std::string(Size, 'k') + "0",
+                             std::string(Size, 'k')};
+      const uint8_t Order[2] = {1, 0};
+      auto KeptAt = [&](size_t I) { return StringRef(Kept[I]); };
+      Shapes.keep(2, KeptAt, Order);
+      std::string Same[2] = {Kept[0], Kept[1]};
+      const uint8_t *Found =
+          Shapes.find(2, [&](size_t I) { return StringRef(Same[I]); });
+      ASSERT_NE(Found, nullptr) << Size;
+      EXPECT_EQ(Found[0], 1);
+      EXPECT_EQ(Found[1], 0);
+      for (size_t At = 0; At < Size; ++At) {
+        std::string Changed[2] = {Kept[0], Kept[1]};
+        Changed[1][At] = 'x';
+        EXPECT_EQ(
+            Shapes.find(2, [&](size_t I) { return StringRef(Changed[I]); }),
+            nullptr)
+            << Size << " " << At << (Copies ? " copied" : " viewed");
+      }
+    }
+  }
+}

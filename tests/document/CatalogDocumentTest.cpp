@@ -40,7 +40,7 @@ OpcodeDescriptor descriptor(std::string Operation, PortArity Inputs = {0, 0},
 
 std::string emit(ArrayRef<OpcodeDescriptor> Catalog) {
   return cantFail(
-      canonicalizeJson(buildCatalogDocument(Catalog), catalogJsonLimits()));
+      canonicalizeJson(buildCatalogDocument(Catalog), catalogLimits()));
 }
 
 /// The operations of the entries of \p Text, a catalog document, in order.

@@ -7,12 +7,14 @@
 // an error that gives the position, for the reason the record gives where
 // it knows one (a duplicate name, a lone surrogate, a number out of range,
 // negative zero, bytes that are not UTF-8, too deep), and otherwise for one
-// of the reader's own reasons.
+// of the reader's own reasons. Each text accepted is replayed through
+// CanonicalJsonBuilder too, token by token, which must give the same bytes.
 //
 //===----------------------------------------------------------------------===//
 
 #include "canonical_json/CanonicalJson.h"
 #include "canonical_json/core/Faults.h"
+#include "support/BuilderReplay.h"
 #include "support/Limits.h"
 #include "support/OracleRecords.h"
 
@@ -80,6 +82,7 @@ int main() {
 
   std::string Header;
   uint64_t Compared = 0, Refused = 0, Mismatches = 0;
+  CanonicalJsonBuilder Builder(Limits);
   auto Check = [&](StringRef Text, StringRef Expected) {
     ++Compared;
     llvm::Expected<std::string> Canonical = canonicalizeJsonText(Text, Limits);
@@ -94,6 +97,17 @@ int main() {
       Matches = !Accepted && refusedFor(Ours, messagesFor(Reason));
     } else {
       Matches = Accepted && Ours == Expected;
+      // Numbers as their text and strings as UTF-8, or numbers as binary64
+      // and strings as UTF-16, in turn.
+      if (Matches) {
+        Ours = testsupport::replay(Builder, Text,
+                                   Compared % 2
+                                       ? testsupport::Feed::Utf8AndText
+                                       : testsupport::Feed::Utf16AndBinary64);
+        Matches = Ours == Expected;
+        if (!Matches)
+          Ours = "(builder) " + Ours;
+      }
     }
     if (Matches)
       return;
@@ -108,6 +122,7 @@ int main() {
   }
   outs() << "text oracle: " << Header << ": " << Compared
          << " texts compared with JSON.parse and npm canonicalize (" << Refused
-         << " to be refused), " << Mismatches << " mismatches\n";
+         << " to be refused; the others through the builder too), "
+         << Mismatches << " mismatches\n";
   return Mismatches || Compared == 0 ? 1 : 0;
 }
