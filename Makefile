@@ -26,6 +26,13 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SOURCE_LLVM_VERSION := $(or $(LLVM_VERSION),14)
 HOST_LLVM_TOOLS := /usr/lib/llvm-$(SOURCE_LLVM_VERSION)/bin
 FUZZ_SECONDS ?= 60
+# The interpreter the Python module is built for (make python), and what
+# building it needs: pybind11, and Debian's interpreter headers for the
+# Debian package.
+PYTHON ?= python3
+PYTHON_PACKAGES := pybind11-dev python3-dev
+PYTHON_FLAGS = -DQX_PYTHON=ON \
+  -DPYTHON_EXECUTABLE=$$($(PYTHON) -c 'import sys; print(sys.executable)')
 CLANG := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
 # Build flavours. Each NAME has a folder (NAME_DIR), Debian packages beyond
@@ -36,14 +43,16 @@ CLANG := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 # configure.NAME, build.NAME and ctest.NAME of each: a new flavour is one
 # entry here.
 default_DIR := $(BUILD_DIR)
-default_FLAGS = -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(LLVM_FLAGS)
+default_PACKAGES := $(if $(LLVM_VERSION),,$(PYTHON_PACKAGES))
+default_FLAGS = -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(LLVM_FLAGS) \
+  $(if $(LLVM_VERSION),,$(PYTHON_FLAGS))
 
 # The whole suite built with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 sanitizers_DIR ?= build-sanitizers
-sanitizers_PACKAGES := clang libclang-rt-dev
+sanitizers_PACKAGES := clang libclang-rt-dev $(PYTHON_PACKAGES)
 sanitizers_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CLANG) \
-  -DQX_SANITIZERS=address,undefined $(LLVM_FLAGS)
+  -DQX_SANITIZERS=address,undefined $(LLVM_FLAGS) $(PYTHON_FLAGS)
 
 # The libFuzzer harnesses, under the same sanitizers.
 fuzz_DIR ?= build-fuzz
@@ -108,7 +117,7 @@ $(foreach name,$(FLAVOURS),$(eval $(call flavour,$(name))))
 
 .PHONY: run test deps npm-deps bench-data build test-sanitizers fuzz package check-package bench \
   windows test-windows package-windows check-package-windows \
-  test-llvm-assertions test-tsan
+  test-llvm-assertions test-tsan python
 
 deps:
 	@sh scripts/install-deps.sh $(LLVM_PACKAGES) >&2
@@ -129,6 +138,11 @@ bench-data: deps
 build: build.default
 
 run: build.default
+
+# The Python module for $(PYTHON), importable with
+# PYTHONPATH=$(BUILD_DIR)/python, and its wheel in $(BUILD_DIR)/python/dist.
+python: build.default
+	@ls $(BUILD_DIR)/python/dist/*.whl >&2
 	@$(BUILD_DIR)/bin/quillex-opcode-catalog
 
 test: ctest.default
