@@ -65,13 +65,6 @@ static Fault faultOf(Error Err) {
   return Refusal;
 }
 
-Fault qxlower::python::invalidScalarValueFault() {
-  Fault Refusal;
-  Refusal.kind = faultName(FaultKind::InvalidUnicodeScalarValue).str();
-  Refusal.message = faultMessage(FaultKind::InvalidUnicodeScalarValue).str();
-  return Refusal;
-}
-
 //===----------------------------------------------------------------------===//
 // TextCanonicalizer
 //===----------------------------------------------------------------------===//

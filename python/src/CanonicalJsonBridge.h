@@ -58,10 +58,6 @@ struct Fault {
   uint64_t column = 0;
 };
 
-/// The name and message of the fault "invalid Unicode scalar value", for
-/// text that cannot even be given to the reader as UTF-8.
-Fault invalidScalarValueFault();
-
 /// JSON text to its canonical text, text after text, keeping its room.
 class TextCanonicalizer {
 public:

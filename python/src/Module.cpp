@@ -192,11 +192,13 @@ public:
   ~TextArgument() {
     if (HasBuffer)
       PyBuffer_Release(&Buffer);
+    Py_XDECREF(Encoded);
   }
 
-  /// Views \p Object. Fails with TypeError for what is not text, and for a
-  /// str that has no UTF-8 form (a lone surrogate) with \p Unencodable set
-  /// to the position of its first such code point.
+  /// Views \p Object, or fails with TypeError for what is not text. A str
+  /// with a lone surrogate, which has no UTF-8 form, is viewed as the bytes
+  /// that UTF-8 would give the surrogate (ED A0 80 for U+D800): the reader
+  /// refuses them where they stand, as it would in a file.
   bool view(PyObject *Object, const char *Function) {
     if (PyBytes_Check(Object)) {
       Text = std::string_view(PyBytes_AS_STRING(Object),
@@ -206,14 +208,18 @@ public:
     if (PyUnicode_Check(Object)) {
       Py_ssize_t Size;
       const char *Data = PyUnicode_AsUTF8AndSize(Object, &Size);
-      if (!Data) {
-        if (!PyErr_ExceptionMatches(PyExc_UnicodeEncodeError))
-          return false;
-        PyErr_Clear();
-        Unencodable = true;
-        return false;
+      if (Data) {
+        Text = std::string_view(Data, size_t(Size));
+        return true;
       }
-      Text = std::string_view(Data, size_t(Size));
+      if (!PyErr_ExceptionMatches(PyExc_UnicodeEncodeError))
+        return false;
+      PyErr_Clear();
+      Encoded = PyUnicode_AsEncodedString(Object, "utf-8", "surrogatepass");
+      if (!Encoded)
+        return false;
+      Text = std::string_view(PyBytes_AS_STRING(Encoded),
+                              size_t(PyBytes_GET_SIZE(Encoded)));
       return true;
     }
     if (PyObject_CheckBuffer(Object)) {
@@ -242,49 +248,14 @@ public:
   }
 
   std::string_view Text;
-  bool Unencodable = false;
 
 private:
+  PyObject *Encoded = nullptr;
   Py_buffer Buffer;
   bool HasBuffer = false;
   bool Mutable = false;
   std::string Copy;
 };
-
-/// Raises the refusal of a str that has no UTF-8 form: the reader's fault
-/// for the bytes of a lone surrogate, at the UTF-8 offset of its first one.
-static PyObject *raiseUnencodable(PyObject *Text) {
-  Py_ssize_t Length = PyUnicode_GET_LENGTH(Text);
-  Py_ssize_t First = 0;
-  while (First < Length) {
-    Py_UCS4 Unit = PyUnicode_READ_CHAR(Text, First);
-    if (Unit >= 0xD800 && Unit <= 0xDFFF)
-      break;
-    ++First;
-  }
-  Fault Refusal = invalidScalarValueFault();
-  PyObject *Before = PyUnicode_Substring(Text, 0, First);
-  if (!Before)
-    return nullptr;
-  Py_ssize_t Size;
-  const char *Data = PyUnicode_AsUTF8AndSize(Before, &Size);
-  if (!Data) {
-    Py_DECREF(Before);
-    return nullptr;
-  }
-  std::string_view Prefix(Data, size_t(Size));
-  size_t LastNewline = Prefix.rfind('\n');
-  Refusal.positioned = true;
-  Refusal.offset = Prefix.size();
-  Refusal.line = 1;
-  for (char Byte : Prefix)
-    Refusal.line += Byte == '\n';
-  Refusal.column = LastNewline == std::string_view::npos
-                       ? Prefix.size() + 1
-                       : Prefix.size() - LastNewline;
-  Py_DECREF(Before);
-  return raiseFault(Refusal);
-}
 
 /// The canonicalizer of a thread for texts of a small or middling size,
 /// kept from call to call while its settings stay the same.
@@ -302,7 +273,7 @@ static PyObject *pyCanonicalize(PyObject *, PyObject *const *Args,
     return nullptr;
   TextArgument Text;
   if (!Text.view(Args[0], "canonicalize"))
-    return Text.Unencodable ? raiseUnencodable(Args[0]) : nullptr;
+    return nullptr;
 
   std::unique_ptr<TextCanonicalizer> Own;
   TextCanonicalizer *Canonicalizer;
@@ -334,11 +305,8 @@ static PyObject *pyIsCanonical(PyObject *, PyObject *const *Args,
   if (!readCall("is_canonical", Args, Positional, Names, S))
     return nullptr;
   TextArgument Text;
-  if (!Text.view(Args[0], "is_canonical")) {
-    if (!Text.Unencodable)
-      return nullptr;
-    Py_RETURN_FALSE;
-  }
+  if (!Text.view(Args[0], "is_canonical"))
+    return nullptr;
   std::unique_ptr<TextCanonicalizer> Own;
   TextCanonicalizer *Canonicalizer;
   if (Text.Text.size() < KeepRoomBelow) {
@@ -620,11 +588,8 @@ public:
   /// stream there, or None.
   py::tuple feed(py::object Block) {
     TextArgument Text;
-    if (!Text.view(Block.ptr(), "feed")) {
-      if (Text.Unencodable)
-        raiseUnencodable(Block.ptr());
+    if (!Text.view(Block.ptr(), "feed"))
       throw py::error_already_set();
-    }
     return run([&](Fault &Refusal, py::list &Records) {
       return lines.feed(Text.Text, addRecord, Records.ptr(), Refusal);
     });
