@@ -67,9 +67,9 @@ bench_DIR ?= build-bench
 # jq is the whole-process peer of quillex-canonicalize; iso-codes holds
 # public JSON documents that the text benchmark reads.
 bench_PACKAGES := libbenchmark-dev hyperfine time valgrind \
-  nlohmann-json3-dev rapidjson-dev libsimdjson-dev jq iso-codes
+  nlohmann-json3-dev rapidjson-dev libsimdjson-dev jq iso-codes $(PYTHON_PACKAGES)
 bench_FLAGS = -DCMAKE_BUILD_TYPE=Release -DQX_BENCHMARKS=ON \
-  -DQX_BUILD_TESTS=OFF $(LLVM_FLAGS)
+  -DQX_BUILD_TESTS=OFF $(LLVM_FLAGS) $(PYTHON_FLAGS)
 
 # Every program for x86_64 Windows, cross-compiled with mingw-w64 against
 # LLVM Support built from Debian's source (cached). Programs run during the
@@ -153,13 +153,17 @@ test-sanitizers: ctest.sanitizers
 fuzz: build.fuzz
 	@sh scripts/run-fuzzers.sh $(fuzz_DIR) $(FUZZ_SECONDS)
 
-# Debian packages of the generator and of the library, in BUILD_DIR/packages.
+# Debian packages of the generator and of the library, in BUILD_DIR/packages,
+# and of the Python module for Debian's python3 (built in build-python-deb).
 package: build.default
 	@cd $(BUILD_DIR) && cpack -G DEB -B packages >&2
+	@JOBS=$(JOBS) sh python/scripts/make-deb.sh $(BUILD_DIR)/packages \
+	  build-python-deb $(LLVM_FLAGS) $(CMAKE_FLAGS) >&2
 
 # Installs the generator's package with apt-get, runs it, removes it again.
 check-package: package
 	@sh scripts/check-package.sh $(BUILD_DIR)/packages
+	@sh python/scripts/check-deb.sh $(BUILD_DIR)/packages
 
 # The benchmarks: the generator against cat, the emitter against LLVM's
 # writer, nlohmann, RapidJSON and npm canonicalize, and canonical text from
