@@ -28,9 +28,10 @@ static PyObject *ErrorType = nullptr;
 /// Texts from this size on are read with the GIL released: below it,
 /// releasing and taking the GIL again costs more than the work.
 static constexpr size_t ReleaseFrom = 16 << 10;
-/// A thread keeps its canonicalizer's room for texts below this size; a
-/// larger text gets a room of its own, freed with the call.
-static constexpr size_t KeepRoomBelow = 1 << 20;
+/// A thread keeps its canonicalizer's room for texts below this size, so
+/// that threads do not wait on each other's page faults for a fresh room at
+/// every call; a larger text gets a room of its own, freed with the call.
+static constexpr size_t KeepRoomBelow = size_t(64) << 20;
 
 //===----------------------------------------------------------------------===//
 // Errors
@@ -257,6 +258,20 @@ private:
   std::string Copy;
 };
 
+/// A bytes object of \p Text. A large one is copied with the GIL released,
+/// so that threads canonicalizing large texts wait for each other only
+/// while a bytes object is allocated.
+static PyObject *bytesOf(std::string_view Text) {
+  if (Text.size() < ReleaseFrom)
+    return PyBytes_FromStringAndSize(Text.data(), Py_ssize_t(Text.size()));
+  PyObject *Bytes = PyBytes_FromStringAndSize(nullptr, Py_ssize_t(Text.size()));
+  if (!Bytes)
+    return nullptr;
+  char *Data = PyBytes_AS_STRING(Bytes);
+  Py_BEGIN_ALLOW_THREADS std::memcpy(Data, Text.data(), Text.size());
+  Py_END_ALLOW_THREADS return Bytes;
+}
+
 /// The canonicalizer of a thread for texts of a small or middling size,
 /// kept from call to call while its settings stay the same.
 static TextCanonicalizer &threadCanonicalizer(const Settings &S) {
@@ -296,7 +311,7 @@ static PyObject *pyCanonicalize(PyObject *, PyObject *const *Args,
   }
   if (!Ok)
     return raiseFault(Refusal);
-  return PyBytes_FromStringAndSize(Out.data(), Py_ssize_t(Out.size()));
+  return bytesOf(Out);
 }
 
 static PyObject *pyIsCanonical(PyObject *, PyObject *const *Args,
