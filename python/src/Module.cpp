@@ -15,7 +15,9 @@
 
 #include <pybind11/pybind11.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -380,7 +382,10 @@ private:
 
   ValueBuilder &builder;
   std::vector<Frame> frames;
-  std::vector<uint16_t> units;
+  /// The UTF-8 form of the last string that is not ASCII, with room for
+  /// 4 bytes each of utf8Room code points.
+  std::unique_ptr<char[]> utf8;
+  size_t utf8Room = 0;
 };
 
 } // namespace
@@ -478,41 +483,63 @@ bool ValueWalk::tooDeep() {
   return false;
 }
 
+/// Writes the UTF-8 form of \p Count code points at \p Write, which has room
+/// for 4 bytes a code point, and returns the end. A surrogate code point,
+/// which a str may hold alone (or two of them where UTF-16 would pair them),
+/// is written as the three bytes its number gives (ED A0 80 for U+D800),
+/// which no strict UTF-8 reader takes: the library refuses them.
+template <typename UnitT>
+static char *writeUtf8(char *Write, const UnitT *Points, size_t Count) {
+  for (size_t I = 0; I < Count; ++I) {
+    uint32_t Point = Points[I];
+    if (Point < 0x80) {
+      *Write++ = char(Point);
+    } else if (Point < 0x800) {
+      *Write++ = char(0xC0 | (Point >> 6));
+      *Write++ = char(0x80 | (Point & 0x3F));
+    } else if (Point < 0x10000) {
+      *Write++ = char(0xE0 | (Point >> 12));
+      *Write++ = char(0x80 | ((Point >> 6) & 0x3F));
+      *Write++ = char(0x80 | (Point & 0x3F));
+    } else {
+      *Write++ = char(0xF0 | (Point >> 18));
+      *Write++ = char(0x80 | ((Point >> 12) & 0x3F));
+      *Write++ = char(0x80 | ((Point >> 6) & 0x3F));
+      *Write++ = char(0x80 | (Point & 0x3F));
+    }
+  }
+  return Write;
+}
+
 bool ValueWalk::text(PyObject *Text, bool IsName) {
   Py_ssize_t Length = PyUnicode_GET_LENGTH(Text);
   const void *Data = PyUnicode_DATA(Text);
+  std::string_view Utf8;
   if (PyUnicode_IS_ASCII(Text)) {
-    std::string_view Utf8(static_cast<const char *>(Data), size_t(Length));
-    return IsName ? builder.memberName(Utf8) : builder.string(Utf8);
-  }
-  // Other strings go as UTF-16, where the library finds lone surrogates:
-  // UCS-2 as it is, Latin-1 and UCS-4 converted.
-  const uint16_t *Units;
-  int Kind = PyUnicode_KIND(Text);
-  size_t Size = size_t(Length);
-  if (Kind == PyUnicode_2BYTE_KIND) {
-    Units = static_cast<const uint16_t *>(Data);
-  } else if (Kind == PyUnicode_1BYTE_KIND) {
-    const Py_UCS1 *Bytes = static_cast<const Py_UCS1 *>(Data);
-    units.assign(Bytes, Bytes + Length);
-    Units = units.data();
+    Utf8 = std::string_view(static_cast<const char *>(Data), size_t(Length));
   } else {
-    const Py_UCS4 *Points = static_cast<const Py_UCS4 *>(Data);
-    units.clear();
-    for (Py_ssize_t I = 0; I < Length; ++I) {
-      Py_UCS4 Point = Points[I];
-      if (Point < 0x10000) {
-        units.push_back(uint16_t(Point));
-        continue;
-      }
-      Point -= 0x10000;
-      units.push_back(uint16_t(0xD800 + (Point >> 10)));
-      units.push_back(uint16_t(0xDC00 + (Point & 0x3FF)));
+    // Other strings are written as UTF-8 here, from their code points; the
+    // library copies the bytes.
+    size_t Size = size_t(Length);
+    if (Size > utf8Room) {
+      utf8Room = std::max(Size, 2 * utf8Room);
+      utf8.reset(new char[4 * utf8Room]);
     }
-    Units = units.data();
-    Size = units.size();
+    char *End;
+    switch (PyUnicode_KIND(Text)) {
+    case PyUnicode_1BYTE_KIND:
+      End = writeUtf8(utf8.get(), static_cast<const Py_UCS1 *>(Data), Size);
+      break;
+    case PyUnicode_2BYTE_KIND:
+      End = writeUtf8(utf8.get(), static_cast<const Py_UCS2 *>(Data), Size);
+      break;
+    default:
+      End = writeUtf8(utf8.get(), static_cast<const Py_UCS4 *>(Data), Size);
+      break;
+    }
+    Utf8 = std::string_view(utf8.get(), size_t(End - utf8.get()));
   }
-  return IsName ? builder.memberName(Units, Size) : builder.string(Units, Size);
+  return IsName ? builder.memberName(Utf8) : builder.string(Utf8);
 }
 
 bool ValueWalk::integer(PyObject *Value) {

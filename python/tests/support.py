@@ -19,6 +19,12 @@ NODE = os.environ.get("QX_NODE") or shutil.which("node")
 SANITIZED = bool(os.environ.get("QX_SANITIZED"))
 
 
+# What a program this test starts runs in: not under the sanitizer runtime
+# that the interpreter was given.
+CHILD_ENVIRONMENT = {name: value for name, value in os.environ.items()
+                     if name not in ("LD_PRELOAD", "ASAN_OPTIONS")}
+
+
 def rounds(count):
     """count, or a tenth of it under a sanitizer."""
     return max(1, count // 10) if SANITIZED else count
@@ -30,7 +36,7 @@ def npm_canonicalize(texts):
         raise unittest.SkipTest("node and node_modules/canonicalize are needed (make npm-deps)")
     lines = "".join(text + "\n" for text in texts).encode()
     result = subprocess.run([NODE, str(HERE / "npm_canonicalize.mjs")], input=lines,
-                            stdout=subprocess.PIPE, check=True)
+                            stdout=subprocess.PIPE, check=True, env=CHILD_ENVIRONMENT)
     out = result.stdout.split(b"\n")
     assert out[-1] == b"" and len(out) == len(texts) + 1, "node wrote another count of lines"
     return out[:-1]
@@ -42,7 +48,7 @@ def command_position(text):
     if not command.exists():
         raise unittest.SkipTest(f"{command} is not built")
     result = subprocess.run([str(command), "-"], input=text, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.PIPE)
+                            stderr=subprocess.PIPE, env=CHILD_ENVIRONMENT)
     assert result.returncode != 0, "the command accepted the text"
     # <stdin>:LINE:COLUMN: error: MESSAGE
     _, line, column, rest = result.stderr.decode().strip().split(":", 3)

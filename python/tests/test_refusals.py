@@ -27,6 +27,9 @@ class ValueRefusalTest(unittest.TestCase):
                 ({"a": [-0.0]}, "negative_zero"), ("a\ud800b", "invalid_unicode_scalar_value"),
                 ({"\udc00": 1}, "invalid_unicode_scalar_value"),
                 ("\U0001f600\udfff", "invalid_unicode_scalar_value"),
+                # Two surrogates in a str are two code points, not a pair.
+                ("\ud83d\ude00", "invalid_unicode_scalar_value"),
+                ({"\u00e9\ud83d\ude00": 1}, "invalid_unicode_scalar_value"),
                 (2**53, "unsafe_integer"), (-(2**53), "unsafe_integer"),
                 (10**30, "unsafe_integer")]:
             with self.subTest(value=repr(value)[:40]):

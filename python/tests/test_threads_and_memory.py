@@ -10,7 +10,7 @@ import unittest
 
 import quillex_canonical_json as qcj
 
-from support import rounds
+from support import SANITIZED, rounds
 
 
 def large_document():
@@ -92,6 +92,8 @@ class MemoryTest(unittest.TestCase):
         finally:
             tracemalloc.stop()
         self.assertLess(last - first, 64 << 10)
+        if SANITIZED:
+            return  # AddressSanitizer holds freed memory back a while.
         resident = open("/proc/self/statm").read().split()[1]
         run(calls)
         grown = int(open("/proc/self/statm").read().split()[1]) - int(resident)
