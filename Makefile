@@ -138,12 +138,12 @@ bench-data: deps
 build: build.default
 
 run: build.default
+	@$(BUILD_DIR)/bin/quillex-opcode-catalog
 
 # The Python module for $(PYTHON), importable with
 # PYTHONPATH=$(BUILD_DIR)/python, and its wheel in $(BUILD_DIR)/python/dist.
 python: build.default
 	@ls $(BUILD_DIR)/python/dist/*.whl >&2
-	@$(BUILD_DIR)/bin/quillex-opcode-catalog
 
 test: ctest.default
 
