@@ -26,6 +26,13 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SOURCE_LLVM_VERSION := $(or $(LLVM_VERSION),14)
 HOST_LLVM_TOOLS := /usr/lib/llvm-$(SOURCE_LLVM_VERSION)/bin
 FUZZ_SECONDS ?= 60
+# The interpreter the Python module is built for (make python), and what
+# building it needs: pybind11, and Debian's interpreter headers for the
+# Debian package.
+PYTHON ?= python3
+PYTHON_PACKAGES := pybind11-dev python3-dev
+PYTHON_FLAGS = -DQX_PYTHON=ON \
+  -DPYTHON_EXECUTABLE=$$($(PYTHON) -c 'import sys; print(sys.executable)')
 CLANG := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
 # Build flavours. Each NAME has a folder (NAME_DIR), Debian packages beyond
@@ -36,14 +43,16 @@ CLANG := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 # configure.NAME, build.NAME and ctest.NAME of each: a new flavour is one
 # entry here.
 default_DIR := $(BUILD_DIR)
-default_FLAGS = -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(LLVM_FLAGS)
+default_PACKAGES := $(if $(LLVM_VERSION),,$(PYTHON_PACKAGES))
+default_FLAGS = -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(LLVM_FLAGS) \
+  $(if $(LLVM_VERSION),,$(PYTHON_FLAGS))
 
 # The whole suite built with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 sanitizers_DIR ?= build-sanitizers
-sanitizers_PACKAGES := clang libclang-rt-dev
+sanitizers_PACKAGES := clang libclang-rt-dev $(PYTHON_PACKAGES)
 sanitizers_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CLANG) \
-  -DQX_SANITIZERS=address,undefined $(LLVM_FLAGS)
+  -DQX_SANITIZERS=address,undefined $(LLVM_FLAGS) $(PYTHON_FLAGS)
 
 # The libFuzzer harnesses, under the same sanitizers.
 fuzz_DIR ?= build-fuzz
@@ -58,9 +67,9 @@ bench_DIR ?= build-bench
 # jq is the whole-process peer of quillex-canonicalize; iso-codes holds
 # public JSON documents that the text benchmark reads.
 bench_PACKAGES := libbenchmark-dev hyperfine time valgrind \
-  nlohmann-json3-dev rapidjson-dev libsimdjson-dev jq iso-codes
+  nlohmann-json3-dev rapidjson-dev libsimdjson-dev jq iso-codes $(PYTHON_PACKAGES)
 bench_FLAGS = -DCMAKE_BUILD_TYPE=Release -DQX_BENCHMARKS=ON \
-  -DQX_BUILD_TESTS=OFF $(LLVM_FLAGS)
+  -DQX_BUILD_TESTS=OFF $(LLVM_FLAGS) $(PYTHON_FLAGS)
 
 # Every program for x86_64 Windows, cross-compiled with mingw-w64 against
 # LLVM Support built from Debian's source (cached). Programs run during the
@@ -108,7 +117,7 @@ $(foreach name,$(FLAVOURS),$(eval $(call flavour,$(name))))
 
 .PHONY: run test deps npm-deps bench-data build test-sanitizers fuzz package check-package bench \
   windows test-windows package-windows check-package-windows \
-  test-llvm-assertions test-tsan
+  test-llvm-assertions test-tsan python
 
 deps:
 	@sh scripts/install-deps.sh $(LLVM_PACKAGES) >&2
@@ -131,6 +140,11 @@ build: build.default
 run: build.default
 	@$(BUILD_DIR)/bin/quillex-opcode-catalog
 
+# The Python module for $(PYTHON), importable with
+# PYTHONPATH=$(BUILD_DIR)/python, and its wheel in $(BUILD_DIR)/python/dist.
+python: build.default
+	@ls $(BUILD_DIR)/python/dist/*.whl >&2
+
 test: ctest.default
 
 test-sanitizers: ctest.sanitizers
@@ -139,13 +153,19 @@ test-sanitizers: ctest.sanitizers
 fuzz: build.fuzz
 	@sh scripts/run-fuzzers.sh $(fuzz_DIR) $(FUZZ_SECONDS)
 
-# Debian packages of the generator and of the library, in BUILD_DIR/packages.
+# Debian packages of the generator, of the command and of the library, in
+# BUILD_DIR/packages, and of the Python module for Debian's python3 (built in
+# build-python-deb).
 package: build.default
 	@cd $(BUILD_DIR) && cpack -G DEB -B packages >&2
+	@JOBS=$(JOBS) sh python/scripts/make-deb.sh $(BUILD_DIR)/packages \
+	  build-python-deb $(LLVM_FLAGS) $(CMAKE_FLAGS) >&2
 
-# Installs the generator's package with apt-get, runs it, removes it again.
+# Installs the three packages with apt-get, runs each program, builds a
+# project against the library, removes them again.
 check-package: package
 	@sh scripts/check-package.sh $(BUILD_DIR)/packages
+	@sh python/scripts/check-deb.sh $(BUILD_DIR)/packages
 
 # The benchmarks: the generator against cat, the emitter against LLVM's
 # writer, nlohmann, RapidJSON and npm canonicalize, and canonical text from
@@ -159,13 +179,14 @@ windows: build.windows
 # The whole suite built for Windows, run under wine.
 test-windows: ctest.windows
 
-# A zip of the Windows programs, in build-windows/packages, and one of the
-# library; each unpacks into one folder.
+# The Windows zips, in build-windows/packages: the generator's, the
+# command's and the library's; each unpacks into one folder.
 package-windows: build.windows
 	@cd $(windows_DIR) && cpack -G ZIP -B packages \
 	  -D CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY=ON >&2
 
-# Unpacks the zip and runs the generator from it under wine.
+# Unpacks each zip and runs its program under wine, or builds a project
+# against the library.
 check-package-windows: package-windows
 	@sh scripts/check-package-windows.sh $(windows_DIR)
 

@@ -5,6 +5,11 @@
 // bytes per second and heap allocations per call; reading text with the
 // strict reader against llvm::json::parse.
 //
+// The catalog and mixed trees show what tree/ObjectMembers.h's walk over
+// json::Object's buckets saves over its iterator: a quarter of the
+// catalog's time, a tenth to a fifth of mixed-1KB's. That is why the walk
+// stays, fenced to the LLVM releases whose DenseMap it was checked on.
+//
 //   qx-canonical-json-benchmark [benchmark options]
 //   qx-canonical-json-benchmark --write-mixed-tree=FILE   (for the npm run)
 //   qx-canonical-json-benchmark --once=WRITER/TREE  (one call, for callgrind's

@@ -2,6 +2,8 @@
 
 #include "canonicalize/AtomicFile.h"
 
+#include "canonicalize/PlatformFile.h"
+
 #include "llvm/ADT/SmallString.h"
 #include "llvm/Support/FileSystem.h"
 #include "llvm/Support/Path.h"
@@ -16,9 +18,38 @@ static Error fileError(const Twine &What, StringRef Path, std::error_code EC) {
                            Path.str().c_str(), EC.message().c_str());
 }
 
+/// The longest name of a file most file systems take, in bytes.
+static constexpr size_t MostNameBytes = 255;
+
+/// The model of the temporary file that replaces \p Target:
+/// ".NAME.tmp-XXXXXX" in its folder, so that the rename stays on one file
+/// system; NAME cut short (at a character's start) where that would be
+/// longer than a file's name may be.
+static SmallString<256> temporaryModel(StringRef Target) {
+  static constexpr StringRef Suffix = ".tmp-%%%%%%";
+  std::string Name = ("." + sys::path::filename(Target)).str();
+  if (Name.size() + Suffix.size() > MostNameBytes) {
+    size_t Keep = MostNameBytes - Suffix.size();
+    // Not inside a UTF-8 sequence: its continuation bytes are 10xxxxxx.
+    while (Keep > 1 && (static_cast<unsigned char>(Name[Keep]) & 0xC0) == 0x80)
+      --Keep;
+    Name.resize(Keep);
+  }
+  SmallString<256> Model = sys::path::parent_path(Target);
+  sys::path::append(Model, Name + Suffix);
+  return Model;
+}
+
 Expected<AtomicFile> AtomicFile::create(StringRef Name) {
+  // A link is written through: the file it names is replaced (or created,
+  // for a dangling link), and the link stays. A loop is refused.
+  Expected<std::string> Followed = followLinks(Name);
+  if (!Followed)
+    return fileError("cannot write", Name,
+                     errorToErrorCode(Followed.takeError()));
+  std::string Target = std::move(*Followed);
   sys::fs::file_status Status;
-  bool Exists = !sys::fs::status(Name, Status) && sys::fs::exists(Status);
+  bool Exists = !sys::fs::status(Target, Status) && sys::fs::exists(Status);
   if (Exists && Status.type() != sys::fs::file_type::regular_file) {
     // A device or a pipe (/dev/stdout, a FIFO) cannot be replaced: it is
     // written straight to.
@@ -31,30 +62,24 @@ Expected<AtomicFile> AtomicFile::create(StringRef Name) {
   // A file that may not be written is not replaced either, as an editor
   // would not.
   if (Exists)
-    if (std::error_code EC = sys::fs::access(Name, sys::fs::AccessMode::Write))
+    if (std::error_code EC =
+            sys::fs::access(Target, sys::fs::AccessMode::Write))
       return fileError("cannot write", Name, EC);
-  // A link is written through: the file it names is replaced, and the link
-  // stays.
-  std::string Target = Name.str();
-  sys::fs::file_status Link;
-  if (Exists && !sys::fs::status(Name, Link, /*Follow=*/false) &&
-      Link.type() == sys::fs::file_type::symlink_file) {
-    SmallString<256> Real;
-    if (std::error_code EC = sys::fs::real_path(Name, Real))
-      return fileError("cannot resolve the link", Name, EC);
-    Target = Real.str().str();
-  }
-  // ".NAME.tmp-XXXXXX" in the target's folder, so that the rename stays on
-  // one file system.
-  SmallString<256> Model = sys::path::parent_path(Target);
-  sys::path::append(Model, "." + sys::path::filename(Target) + ".tmp-%%%%%%");
   int FD = -1;
   SmallString<256> Temporary;
-  if (std::error_code EC = sys::fs::createUniqueFile(Model, FD, Temporary))
+  if (std::error_code EC =
+          sys::fs::createUniqueFile(temporaryModel(Target), FD, Temporary))
     return fileError("cannot create a temporary file for", Name, EC);
   sys::RemoveFileOnSignal(Temporary);
-  return AtomicFile(Name.str(), Target, Temporary.str().str(),
-                    std::make_unique<raw_fd_ostream>(FD, /*shouldClose=*/true));
+  AtomicFile File(Name.str(), Target, Temporary.str().str(),
+                  std::make_unique<raw_fd_ostream>(FD, /*shouldClose=*/true));
+  File.descriptor = FD;
+  // The replacement is the file's: its owner, group and extended
+  // attributes, as far as they can be set.
+  if (Exists)
+    if (std::error_code EC = keepOwnerAndAttributes(Target, FD))
+      return fileError("cannot keep the owner or attributes of", Name, EC);
+  return File;
 }
 
 AtomicFile::AtomicFile(std::string Name, std::string Target,
@@ -66,7 +91,7 @@ AtomicFile::AtomicFile(std::string Name, std::string Target,
 AtomicFile::AtomicFile(AtomicFile &&Other)
     : name(std::move(Other.name)), target(std::move(Other.target)),
       temporary(std::move(Other.temporary)), out(std::move(Other.out)),
-      closed(Other.closed) {
+      descriptor(Other.descriptor), closed(Other.closed) {
   Other.temporary.clear();
 }
 
@@ -91,6 +116,16 @@ void AtomicFile::discard() {
 }
 
 Error AtomicFile::commit() {
+  // The bytes are on the disk before the name is: a power loss leaves the
+  // old file or the whole new one.
+  if (!temporary.empty() && !closed) {
+    out->flush();
+    if (!out->has_error())
+      if (std::error_code EC = syncFile(descriptor)) {
+        discard();
+        return fileError("cannot write", name, EC);
+      }
+  }
   closeStream();
   if (out->has_error()) {
     std::error_code EC = out->error();
@@ -111,5 +146,8 @@ Error AtomicFile::commit() {
   }
   sys::DontRemoveFileOnSignal(temporary);
   temporary.clear();
+  // And so is the rename.
+  if (std::error_code EC = syncFolder(sys::path::parent_path(target)))
+    return fileError("cannot write the folder of", name, EC);
   return Error::success();
 }

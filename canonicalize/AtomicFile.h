@@ -25,10 +25,15 @@ namespace qxlower {
 /// with SIGKILL cannot clean up: its temporary file, ".NAME.tmp-XXXXXX"
 /// beside the target, stays.)
 ///
-/// A link is written through: the file it names is replaced, the link
-/// kept. A device or a pipe (/dev/stdout, a FIFO) cannot be replaced and is
-/// written straight to. A file that may not be written is refused, as it is
-/// for an editor. Other hard links to a replaced file keep its old bytes.
+/// A link is written through: the file it names is replaced (created, for
+/// a dangling link), the link kept; a loop of links is refused. A device or
+/// a pipe (/dev/stdout, a FIFO) cannot be replaced and is written straight
+/// to. A file that may not be written is refused, as it is for an editor.
+/// The replacement keeps the file's permissions, its owner and group where
+/// the user may set them, and its extended attributes where the platform
+/// has them (on Linux, ACLs among them); not its file number, its other
+/// hard links (which keep the old bytes) or its creation time. Its bytes
+/// reach the disk before the rename, and the rename after it (Linux).
 class AtomicFile {
 public:
   /// Prepares the output for \p Name, or fails with the system's reason.
@@ -40,8 +45,9 @@ public:
   /// Where the new bytes go.
   llvm::raw_fd_ostream &stream() { return *out; }
 
-  /// Flushes and closes the temporary file, gives it the target's
-  /// permissions when the target exists, and renames it over the target.
+  /// Flushes the temporary file to the disk, closes it, gives it the
+  /// target's permissions when the target exists, renames it over the
+  /// target and flushes the folder.
   /// On failure the temporary file is removed and the target untouched.
   llvm::Error commit();
 
@@ -61,6 +67,8 @@ private:
   /// The temporary file, or empty once renamed, removed, or for a device.
   std::string temporary;
   std::unique_ptr<llvm::raw_fd_ostream> out;
+  /// The temporary file's descriptor, which out owns; -1 for a device.
+  int descriptor = -1;
   bool closed = false;
 };
 

@@ -5,8 +5,10 @@
 #include "canonicalize/AtomicFile.h"
 #include "canonicalize/ConcurrentDigest.h"
 #include "canonicalize/DigestList.h"
+#include "canonicalize/InputFile.h"
 #include "canonicalize/InputReport.h"
 #include "canonicalize/LinePipeline.h"
+#include "canonicalize/SameFile.h"
 
 #include "canonical_json/JsonTextCanonicalizer.h"
 
@@ -114,6 +116,8 @@ private:
   std::unique_ptr<raw_fd_ostream> rejects;
   /// Under Verify, a digester of each kind listed, made when first needed.
   std::unique_ptr<Digester> verifiers[4];
+  /// The regular file written to (standard output's, or -o's), if any.
+  std::optional<sys::fs::UniqueID> outputIdentity;
   /// Set for a refused or unreadable input or a failed write.
   bool failed = false;
   /// Set under check for an input that is not canonical.
@@ -162,9 +166,8 @@ Expected<StringRef> CommandRun::canonicalizeDocument(StringRef Text) {
 }
 
 bool CommandRun::runDocument(StringRef Path, raw_fd_ostream *Out) {
-  // Read as bytes: standard input too is switched to binary mode.
-  ErrorOr<std::unique_ptr<MemoryBuffer>> Input = MemoryBuffer::getFileOrSTDIN(
-      Path, /*IsText=*/false, /*RequiresNullTerminator=*/false);
+  // Read as bytes, and not mapped: a file cut short meanwhile is an error.
+  ErrorOr<std::unique_ptr<MemoryBuffer>> Input = readInput(Path);
   if (!Input)
     return unreadable(Path, Input.getError());
   StringRef Text = (*Input)->getBuffer();
@@ -248,8 +251,13 @@ bool CommandRun::runLines(StringRef Path, raw_fd_ostream *Out) {
   // so, under -i, left as it is.
   bool Unchanged = true;
   auto OnBatch = [&](LineBatch &Batch) {
-    if (Out)
-      Out->write(Batch.output.data(), Batch.output.size());
+    // The output up to each refused record goes before its error line.
+    size_t Written = 0;
+    auto WriteUpTo = [&](size_t End) {
+      if (Out)
+        Out->write(Batch.output.data() + Written, End - Written);
+      Written = End;
+    };
     if (rejects)
       rejects->write(Batch.rejects.data(), Batch.rejects.size());
     if (Rewrite)
@@ -262,6 +270,7 @@ bool CommandRun::runLines(StringRef Path, raw_fd_ostream *Out) {
         continue;
       }
       // What came before a refused record is out before its line.
+      WriteUpTo(Report.outputBefore);
       if (Out && !checkStandardOutput(*Out)) {
         WriteFailed = true;
         return false;
@@ -271,6 +280,7 @@ bool CommandRun::runLines(StringRef Path, raw_fd_ostream *Out) {
       failed = failed || !rejects;
       reportFault(nameOf(Path), Report.fault);
     }
+    WriteUpTo(Batch.output.size());
     if (Out && !checkStandardOutput(*Out)) {
       WriteFailed = true;
       return false;
@@ -294,6 +304,12 @@ bool CommandRun::runLines(StringRef Path, raw_fd_ostream *Out) {
 }
 
 bool CommandRun::runInput(StringRef Path, raw_fd_ostream *Out) {
+  // An input that is also the output would feed on itself: refused, as cat
+  // refuses it.
+  if (outputIdentity && fileIdentity(Path) == outputIdentity) {
+    fail(nameOf(Path) + ": input file is output file");
+    return !stopsOnFailure();
+  }
   return request.lines ? runLines(Path, Out) : runDocument(Path, Out);
 }
 
@@ -435,9 +451,12 @@ int CommandRun::run() {
     }
     Output.emplace(std::move(*File));
     Out = &Output->stream();
+    // -o onto one of the inputs is no loop: the output goes to a file of
+    // its own, renamed over the input once complete, as sort -o does.
   } else if (request.mode == CommandMode::Write ||
              request.mode == CommandMode::Digest) {
     Out = &outs();
+    outputIdentity = standardOutputIdentity();
   }
 
   if (!request.rejectsPath.empty()) {
@@ -500,8 +519,7 @@ static std::string counted(uint64_t Count, StringRef One, StringRef Many) {
 
 int CommandRun::runVerify() {
   StringRef ListPath = request.verifyPath;
-  ErrorOr<std::unique_ptr<MemoryBuffer>> List = MemoryBuffer::getFileOrSTDIN(
-      ListPath, /*IsText=*/false, /*RequiresNullTerminator=*/false);
+  ErrorOr<std::unique_ptr<MemoryBuffer>> List = readInput(ListPath);
   if (!List) {
     fail("cannot read " + messageName(ListPath) + ": " +
          List.getError().message());
@@ -516,9 +534,7 @@ int CommandRun::runVerify() {
   // output.
   auto Flush = [&] { Out.flush(); };
   auto Verify = [&](const DigestListEntry &Entry) {
-    ErrorOr<std::unique_ptr<MemoryBuffer>> Input =
-        MemoryBuffer::getFileOrSTDIN(Entry.name, /*IsText=*/false,
-                                     /*RequiresNullTerminator=*/false);
+    ErrorOr<std::unique_ptr<MemoryBuffer>> Input = readInput(Entry.name);
     if (!Input) {
       Flush();
       fail("cannot read " + messageName(Entry.name) + ": " +

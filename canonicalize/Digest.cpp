@@ -9,11 +9,13 @@
 #include "canonicalize/Digest.h"
 #include "canonicalize/Sha256Pair.h"
 
+#include "canonical_json/platform/Processor.h"
+
 #include "llvm/Support/ErrorHandling.h"
 
 #include <cstdint>
 
-#if defined(__SSE2__) || defined(_M_X64)
+#ifdef QXLOWER_HAS_SSE2
 #include "canonicalize/HexDigitsSse2.inc"
 #else
 #include "canonicalize/HexDigitsPortable.inc"

@@ -154,9 +154,14 @@ void BatchWork::run(LineBatch &Batch) {
       ReportBlankLines(Line.number);
       NextLine = Line.number + 1;
     }
+    // The records before it are written before its error line: a digest
+    // left waiting for a pair is taken alone.
+    if (Digests)
+      Digests->finish(Batch.output);
     LineReport Report;
     Report.refused = true;
     Report.fault = describeFault(std::move(Fault), Line.number);
+    Report.outputBefore = Batch.output.size();
     Batch.reports.push_back(std::move(Report));
     if (Settings.rejects) {
       Batch.rejects.append(Line.line.data(), Line.line.size());

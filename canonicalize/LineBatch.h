@@ -51,6 +51,9 @@ struct LineReport {
   /// line and fault.message says how it differs.
   bool refused = false;
   InputFault fault;
+  /// For a refused record: the bytes of the batch's output that come
+  /// before it, written before its error line.
+  size_t outputBefore = 0;
 };
 
 /// Whole lines of the input, and what became of them.

@@ -204,14 +204,18 @@ static void reportOptionErrors(StringRef Report, StringRef ProgramName) {
 }
 
 int main(int argc, char **argv) {
-  InitLLVM X(argc, argv);
+  // A closed pipe is left to the system: a process whose SIGPIPE is at its
+  // default dies of it, as a Unix filter does; one that ignores it sees
+  // the write fail, and reports it.
+  InitLLVM X(argc, argv, /*InstallPipeSignalExitHandler=*/false);
   // Every line about the command names it so, whatever its file is called:
   // the option parser's too, which name argv[0].
   SmallVector<const char *, 16> Arguments(argv, argv + argc);
   Arguments[0] = "quillex-canonicalize";
   cl::HideUnrelatedOptions(Category);
-  cl::SetVersionPrinter(
-      [](raw_ostream &OS) { OS << "quillex-canonicalize " QX_VERSION "\n"; });
+  cl::SetVersionPrinter([](raw_ostream &OS) {
+    OS << "quillex-canonicalize " QXLOWER_VERSION "\n";
+  });
   // A bad option is trouble, as for cmp: status 2 with --check.
   int TroubleStatus = asksForCheck(argc, argv) ? 2 : 1;
   // NO_COLOR turns colour off, unless --color asks for it; the option

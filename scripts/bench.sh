@@ -86,3 +86,4 @@ bash "$(dirname "$0")/bench-text.sh" "$build"
 echo
 echo "== quillex-canonicalize --lines and --digest: JSON Lines and digests, whole processes"
 bash "$(dirname "$0")/bench-lines.sh" "$build"
+bash "$(dirname "$0")/bench-python.sh" "$build"

@@ -3,7 +3,7 @@
 # Usage: scripts/install-deps.sh [PACKAGE...]  (extra packages to ensure)
 set -eu
 
-packages="cmake make g++ python3 llvm-dev libncurses-dev libgtest-dev libdragonbox-dev libfast-float-dev valgrind parallel $*"
+packages="cmake make g++ python3 llvm-dev libncurses-dev libgtest-dev libdragonbox-dev libfast-float-dev valgrind parallel help2man attr strace gdb $*"
 
 missing=""
 for package in $packages; do

@@ -14,7 +14,10 @@
 # or: scripts/llvm-support.sh source-entry DEB822 ONE_LINE
 #   prints the deb-src entry it would add, read from those two files
 #
-# Both flavors keep LLVM's defaults otherwise, RTTI off among them. Each
+# Both flavors keep LLVM's defaults otherwise, RTTI off among them, and
+# LLVM_ENABLE_PIC on: the assertions flavor's archives are built with -fPIC,
+# and the mingw flavor's code has no absolute 32-bit relocation, so both
+# link into a shared object or a DLL, as Debian's own archives do. Each
 # prefix is cached under QX_LLVM_CACHE (/var/cache/quillex/llvm-support),
 # keyed on the source version, the compiler, the flags and the contents of
 # the toolchain file (never the checkout's path), so a second run, from

@@ -1,5 +1,6 @@
 # lit configuration of the command-line tests of quillex-opcode-catalog.
 import os
+import platform
 
 import lit.formats
 
@@ -27,11 +28,18 @@ if config.qx_allocator_probe:
     config.available_features.add("process-allocator")
     config.substitutions.append(
         ("%allocator-probe", target_program(config.qx_allocator_probe)))
+# The man page, where the build makes one (help2man, not for Windows).
+if config.qx_man_page:
+    config.available_features.add("man-page")
+    config.substitutions.append(("%man-page", config.qx_man_page))
 # Where the target platform behaves differently the tests say so: features
 # "windows" or "linux", and check prefixes of the same names.
 config.qx_target = "windows" if config.qx_target_os == "Windows" else "linux"
 config.available_features.add(config.qx_target)
 config.substitutions.append(("%target", config.qx_target))
+# Tests that read the processor's registers (under gdb) need an x86-64 host.
+if platform.machine() in ("x86_64", "AMD64"):
+    config.available_features.add("host-x86_64")
 config.substitutions.append(("%python", config.python_executable))
 # A line as the programs end it on standard error: standard error keeps the
 # platform's text mode, and Windows' ends lines in CR LF.

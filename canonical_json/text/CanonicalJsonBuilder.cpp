@@ -17,7 +17,7 @@
 #include "canonical_json/core/Faults.h"
 #include "canonical_json/core/LimitCounter.h"
 #include "canonical_json/core/MemberOrder.h"
-#include "canonical_json/core/Utf8Encoder.h"
+#include "canonical_json/text/Utf8Encoder.h"
 #include "canonical_json/text/CanonicalTextWriter.h"
 #include "canonical_json/text/CompactDocument.h"
 #include "canonical_json/text/DocumentReading.h"

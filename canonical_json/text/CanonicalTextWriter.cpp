@@ -6,7 +6,7 @@
 #include "canonical_json/core/CanonicalNumberDetail.h"
 #include "canonical_json/core/CanonicalStringDetail.h"
 #include "canonical_json/core/ExactOutput.h"
-#include "canonical_json/core/HugePages.h"
+#include "canonical_json/text/HugePages.h"
 
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/Support/ErrorHandling.h"

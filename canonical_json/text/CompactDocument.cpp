@@ -2,7 +2,7 @@
 
 #include "canonical_json/text/CompactDocument.h"
 
-#include "canonical_json/core/HugePages.h"
+#include "canonical_json/text/HugePages.h"
 
 #include <algorithm>
 #include <cstring>

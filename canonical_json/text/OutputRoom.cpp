@@ -2,7 +2,7 @@
 
 #include "canonical_json/text/OutputRoom.h"
 
-#include "canonical_json/core/HugePages.h"
+#include "canonical_json/text/HugePages.h"
 
 #include <algorithm>
 

@@ -24,6 +24,7 @@
 
 #include "llvm/ADT/DenseMapInfo.h"
 #include "llvm/ADT/StringRef.h"
+#include "llvm/Config/llvm-config.h"
 #include "llvm/Support/Error.h"
 #include "llvm/Support/JSON.h"
 
@@ -31,6 +32,8 @@
 
 namespace qxlower {
 namespace detail {
+
+#if LLVM_VERSION_MAJOR >= 14 && LLVM_VERSION_MAJOR <= 19
 
 /// Whether \p Name, the key of a bucket of a json::Object's table, is a
 /// member's name rather than the empty or the tombstone key.
@@ -60,6 +63,21 @@ llvm::Error forEachObjectMember(const llvm::json::Object &Object,
       return llvm::Error::success();
   }
 }
+
+#else
+
+/// Calls \p Visit on each member of \p Object in its iteration order, and
+/// returns the first error it returns, or success.
+template <typename Visitor>
+llvm::Error forEachObjectMember(const llvm::json::Object &Object,
+                                Visitor Visit) {
+  for (const llvm::json::Object::value_type &Member : Object)
+    if (llvm::Error Err = Visit(Member))
+      return Err;
+  return llvm::Error::success();
+}
+
+#endif
 
 } // namespace detail
 } // namespace qxlower

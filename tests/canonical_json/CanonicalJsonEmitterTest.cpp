@@ -1,6 +1,7 @@
 //===- tests/canonical_json/CanonicalJsonEmitterTest.cpp ------------------===//
 
 #include "canonical_json/CanonicalJson.h"
+#include "canonical_json/testing/EmissionFailureInjection.h"
 
 #include "support/CanonicalText.h"
 #include "support/ErrorText.h"

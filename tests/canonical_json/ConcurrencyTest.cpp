@@ -7,6 +7,7 @@
 //===----------------------------------------------------------------------===//
 
 #include "canonical_json/CanonicalJson.h"
+#include "canonical_json/testing/EmissionFailureInjection.h"
 
 #include "support/CanonicalText.h"
 #include "support/ErrorText.h"
@@ -39,9 +40,12 @@ json::Value makeTree(int Seed) {
   return json::Object{{"seed", Seed}, {"records", std::move(Records)}};
 }
 
-/// What one thread saw that it should not have.
+/// What one thread saw: how many calls gave each kind of result, and the
+/// results it should not have seen.
 struct ThreadReport {
-  int Calls = 0;
+  int Canonical = 0;
+  int Injected = 0;
+  int TooDeep = 0;
   std::vector<std::string> Faults;
 };
 
@@ -70,20 +74,26 @@ TEST(ConcurrencyTest, ThreadsDoNotInterfereAndInjectionIsPerThread) {
     ++Ready;
     while (Ready.load() != Threads)
       std::this_thread::yield();
+    const std::string Injected =
+        bindingError("canonical emission failure injected");
+    const std::string TooDeep = bindingError("maximum depth exceeded");
+    // Tallied by what came back, not by what was asked for.
     auto Expect = [&](const std::string &Got, const std::string &Want) {
-      ++Report.Calls;
+      if (Got == Injected)
+        ++Report.Injected;
+      else if (Got == TooDeep)
+        ++Report.TooDeep;
+      else if (Got == SharedText || Got == OwnText[T])
+        ++Report.Canonical;
       if (Got != Want)
         Report.Faults.push_back(Got.substr(0, 80));
     };
-    const std::string Injected =
-        bindingError("canonical emission failure injected");
     for (int Round = 0; Round < Rounds; ++Round) {
       Expect(canonicalFromTree(Shared, unlimitedLimits()),
              Injecting ? Injected : SharedText);
       Expect(canonicalFromTree(Own[T], unlimitedLimits()),
              Injecting ? Injected : OwnText[T]);
-      Expect(canonicalFromTree(Shared, Shallow),
-             bindingError("maximum depth exceeded"));
+      Expect(canonicalFromTree(Shared, Shallow), TooDeep);
     }
     // Cleared, the switch lets the thread's calls through again.
     setCanonicalEmissionFailureInjection(false);
@@ -98,7 +108,11 @@ TEST(ConcurrencyTest, ThreadsDoNotInterfereAndInjectionIsPerThread) {
 
   for (int T = 0; T < Threads; ++T) {
     SCOPED_TRACE("thread " + std::to_string(T));
-    EXPECT_EQ(Reports[T].Calls, 3 * Rounds + 1);
+    // Only thread 0 injects, and the depth limit is checked before the
+    // injected failure would be.
+    EXPECT_EQ(Reports[T].Injected, T == 0 ? 2 * Rounds : 0);
+    EXPECT_EQ(Reports[T].Canonical, T == 0 ? 1 : 2 * Rounds + 1);
+    EXPECT_EQ(Reports[T].TooDeep, Rounds);
     EXPECT_EQ(Reports[T].Faults, std::vector<std::string>());
   }
   // The main thread never set the switch.

@@ -11,6 +11,7 @@
 #include "canonical_json/CanonicalNumber.h"
 #include "canonical_json/CanonicalString.h"
 #include "canonical_json/StrictJsonReader.h"
+#include "canonical_json/testing/EmissionFailureInjection.h"
 #include "support/Limits.h"
 
 #include "llvm/ADT/StringSet.h"

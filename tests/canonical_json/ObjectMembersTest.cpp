@@ -84,6 +84,8 @@ TEST(ObjectMembersTest, StopsAtTheFirstError) {
   EXPECT_EQ(Visited, 2);
 }
 
+#if LLVM_VERSION_MAJOR >= 14 && LLVM_VERSION_MAJOR <= 19
+// The LLVM releases the pointer walk is fenced to.
 TEST(ObjectMembersTest, EmptyAndTombstoneKeysAreNoNames) {
   using KeyInfo = DenseMapInfo<StringRef>;
   EXPECT_FALSE(qxlower::detail::isMemberName(KeyInfo::getEmptyKey()));
@@ -91,5 +93,6 @@ TEST(ObjectMembersTest, EmptyAndTombstoneKeysAreNoNames) {
   EXPECT_TRUE(qxlower::detail::isMemberName(""));
   EXPECT_TRUE(qxlower::detail::isMemberName(StringRef()));
 }
+#endif
 
 } // namespace

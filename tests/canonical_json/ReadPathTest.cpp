@@ -1,18 +1,19 @@
 //===- tests/canonical_json/ReadPathTest.cpp ------------------------------===//
 //
-// The reader's block scans and fast number conversion against its plain
-// code: every text gives the same canonical bytes, or the same error at the
-// same byte, on both paths. Texts are built so that each fault falls at
-// every place of a sixteen-byte block, and the JSONTestSuite's files are
-// read too where the shared test data is present.
+// The reader's fast code (block scans, fast numbers, copies, shortcuts)
+// against its reference code (ReadPath::Reference): every text gives the same
+// canonical bytes, or the same error at the same byte, on both paths. Texts are
+// built so that each fault falls at every place of a sixteen-byte block, and
+// the JSONTestSuite's files are read too where the shared test data is present.
 //
 //===----------------------------------------------------------------------===//
 
 #include "canonical_json/StrictJsonReader.h"
-#include "canonical_json/core/ByteScan.h"
+#include "canonical_json/text/ByteScan.h"
 
 #include "support/Limits.h"
 
+#include "llvm/ADT/STLExtras.h"
 #include "llvm/Support/FileSystem.h"
 #include "llvm/Support/MemoryBuffer.h"
 #include "llvm/Support/Path.h"
@@ -41,7 +42,7 @@ std::string readOn(ReadPath Path, StringRef Text) {
 
 /// Expects both paths to read \p Text alike.
 void expectSameOnBothPaths(StringRef Text) {
-  EXPECT_EQ(readOn(ReadPath::Fast, Text), readOn(ReadPath::Portable, Text))
+  EXPECT_EQ(readOn(ReadPath::Fast, Text), readOn(ReadPath::Reference, Text))
       << "text: " << Text.str();
 }
 
@@ -214,8 +215,30 @@ TEST(ReadPathTest, ContainersWhoseTextIsCanonical) {
     expectSameOnBothPaths(Text);
 }
 
+/// The files of the JSONTestSuite that JSON allows (y_) and the reader
+/// refuses on purpose, for what I-JSON forbids or has no canonical text
+/// for: a repeated member name, negative zero.
+const StringRef IntendedRefusals[] = {
+    "y_number_minus_zero.json",
+    "y_number_negative_zero.json",
+    "y_object_duplicated_key.json",
+    "y_object_duplicated_key_and_value.json",
+};
+
+/// Expects the reader's verdict on the JSONTestSuite file \p Name, whose
+/// reading gave \p Result: y_ files accepted but for IntendedRefusals, n_
+/// files refused, i_ files either.
+void expectVerdict(StringRef Name, StringRef Result) {
+  bool Refused = Result.take_front(7) == "error: ";
+  if (Name.take_front(2) == "n_")
+    EXPECT_TRUE(Refused) << Name.str() << " accepted: " << Result.str();
+  if (Name.take_front(2) == "y_")
+    EXPECT_EQ(Refused, llvm::is_contained(IntendedRefusals, Name))
+        << Name.str() << ": " << Result.str();
+}
+
 TEST(ReadPathTest, TheJsonTestSuite) {
-  std::string Folder = QX_SHARED_TESTDATA "/JSONTestSuite";
+  std::string Folder = QXLOWER_SHARED_TESTDATA "/JSONTestSuite";
   if (!sys::fs::is_directory(Folder))
     GTEST_SKIP() << Folder << " is missing";
   std::error_code EC;
@@ -228,6 +251,8 @@ TEST(ReadPathTest, TheJsonTestSuite) {
         MemoryBuffer::getFile(It->path());
     ASSERT_TRUE(bool(File)) << It->path();
     expectSameOnBothPaths((*File)->getBuffer());
+    expectVerdict(sys::path::filename(It->path()),
+                  readOn(ReadPath::Fast, (*File)->getBuffer()));
     ++Files;
   }
   EXPECT_GT(Files, 100u);
@@ -246,7 +271,7 @@ TEST(ReadPathTest, NumbersThatTheRandomTextsSeldomSpell) {
       {"18446744073709551617", "18446744073709552000"},
   };
   for (const auto &[Text, Canonical] : Cases)
-    for (ReadPath Path : {ReadPath::Fast, ReadPath::Portable}) {
+    for (ReadPath Path : {ReadPath::Fast, ReadPath::Reference}) {
       EXPECT_EQ(readOn(Path, Text), Canonical) << Text;
       EXPECT_EQ(readOn(Path, "[" + std::string(Text) + "]"),
                 "[" + std::string(Canonical) + "]")

@@ -7,7 +7,7 @@
 
 #include "canonical_json/StrictJsonReader.h"
 #include "canonical_json/BindingError.h"
-#include "canonical_json/core/ByteScan.h"
+#include "canonical_json/text/ByteScan.h"
 
 #include "support/CanonicalText.h"
 #include "support/ErrorText.h"
@@ -402,7 +402,7 @@ TEST(StrictJsonReaderTest, SafeIntegersRefusesIntegerTokensBeyondTwoToThe53) {
       {"0", "0"},
   };
   for (const auto &Case : Cases)
-    for (ReadPath Path : {ReadPath::Fast, ReadPath::Portable}) {
+    for (ReadPath Path : {ReadPath::Fast, ReadPath::Reference}) {
       SCOPED_TRACE(Case.Text);
       qxlower::detail::ScopedReadPath Scope(Path);
       EXPECT_EQ(

@@ -1,12 +1,20 @@
 //===- tests/document/CatalogDocumentTest.cpp -----------------------------===//
 
-#include "canonical_json/CanonicalJsonEmitter.h"
 #include "document/CatalogDocument.h"
+#include "canonical_json/CanonicalJsonEmitter.h"
+#include "canonical_json/testing/EmissionFailureInjection.h"
 
 #include "catalog/OpcodeCatalog.h"
 #include "support/ErrorText.h"
 
+#include "llvm/ADT/StringExtras.h"
+#include "llvm/Support/SHA256.h"
+
 #include "gtest/gtest.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace llvm;
 using namespace qxlower;
@@ -35,6 +43,17 @@ std::string emit(ArrayRef<OpcodeDescriptor> Catalog) {
       canonicalizeJson(buildCatalogDocument(Catalog), catalogLimits()));
 }
 
+/// The operations of the entries of \p Text, a catalog document, in order.
+std::vector<std::string> operationsOf(StringRef Text) {
+  std::vector<std::string> Seen;
+  for (size_t At = Text.find("\"operation\":\""); At != StringRef::npos;
+       At = Text.find("\"operation\":\"", At + 1)) {
+    size_t Start = At + 13;
+    Seen.push_back(Text.slice(Start, Text.find('"', Start)).str());
+  }
+  return Seen;
+}
+
 TEST(CatalogDocumentTest, TheCatalogDocumentHoldsTheScopeEntryVerbatim) {
   Expected<std::string> Text = buildCatalogJson();
   ASSERT_TRUE(bool(Text)) << toString(Text.takeError());
@@ -44,12 +63,18 @@ TEST(CatalogDocumentTest, TheCatalogDocumentHoldsTheScopeEntryVerbatim) {
       std::string::npos);
   EXPECT_EQ(Text->rfind("{\"entries\":[{\"category\":\"scheduling\"", 0), 0u);
   EXPECT_EQ(Text->back(), '}');
-  EXPECT_EQ(*Text, cantFail(buildCatalogJson()));
+  // The whole document, byte for byte: what
+  // tests/driver/Inputs/opcode-catalog.json holds before its line break.
+  EXPECT_EQ(Text->size(), 12589u);
+  EXPECT_EQ(toHex(SHA256::hash(arrayRefFromStringRef(*Text)),
+                  /*LowerCase=*/true),
+            "20ed885bb00fa60fa55074ba95dfede3a403b1f9d828dfe0b76901d6c237b46e");
 }
 
 TEST(CatalogDocumentTest, EmptyCatalogGivesEmptyEntries) {
-  EXPECT_EQ(emit({}),
-            R"({"entries":[],"schema":"quillex-opcode-catalog","version":"0.5"})");
+  EXPECT_EQ(
+      emit({}),
+      R"({"entries":[],"schema":"quillex-opcode-catalog","version":"0.5"})");
 }
 
 TEST(CatalogDocumentTest, WritesEveryMemberOfAnEntry) {
@@ -75,20 +100,25 @@ TEST(CatalogDocumentTest, SortsEntriesByOperationBytes) {
         "qx.table.masked_write", "qx.Z", "qx.table.choose", "qx.\xC3\xA9"})
     Catalog.push_back(descriptor(Operation));
   std::string Text = emit(Catalog);
-
-  std::vector<std::string> Seen;
-  for (size_t At = Text.find("\"operation\":\""); At != std::string::npos;
-       At = Text.find("\"operation\":\"", At + 1)) {
-    size_t Start = At + 13;
-    Seen.push_back(Text.substr(Start, Text.find('"', Start) - Start));
-  }
-  EXPECT_EQ(Seen, (std::vector<std::string>{
-                      "qx.Z", "qx.memory.request", "qx.merge", "qx.table",
-                      "qx.table.choose", "qx.table.masked_write",
-                      "qx.table.match", "qx.\xC3\xA9"}));
-  // The catalog itself keeps its order.
-  EXPECT_EQ(Catalog.front().operation, "qx.table.match");
-  EXPECT_EQ(OpcodeCatalog.front().operation, "qx.table");
+  EXPECT_EQ(operationsOf(Text),
+            (std::vector<std::string>{"qx.Z", "qx.memory.request", "qx.merge",
+                                      "qx.table", "qx.table.choose",
+                                      "qx.table.masked_write", "qx.table.match",
+                                      "qx.\xC3\xA9"}));
+  // The order is the sort's, whatever order the catalog is given in.
+  std::vector<OpcodeDescriptor> Reversed(Catalog.rbegin(), Catalog.rend());
+  EXPECT_EQ(emit(Reversed), Text);
+  // The catalog's own table is not in that order (qx.table comes first);
+  // its document is, every entry once.
+  std::vector<std::string> Operations =
+      operationsOf(cantFail(buildCatalogJson()));
+  EXPECT_EQ(Operations.size(), OpcodeCatalog.size());
+  EXPECT_TRUE(std::is_sorted(Operations.begin(), Operations.end()));
+  EXPECT_FALSE(std::is_sorted(
+      OpcodeCatalog.begin(), OpcodeCatalog.end(),
+      [](const OpcodeDescriptor &LHS, const OpcodeDescriptor &RHS) {
+        return LHS.operation < RHS.operation;
+      }));
 }
 
 TEST(CatalogDocumentTest, PassesTheEmitterErrorBackUnchanged) {

@@ -5,9 +5,9 @@
 //
 //===----------------------------------------------------------------------===//
 
-#include "canonical_json/CanonicalJsonEmitter.h"
-#include "driver/CatalogDriver.h"
+#include "canonical_json/testing/EmissionFailureInjection.h"
 #include "document/CatalogDocument.h"
+#include "driver/CatalogDriver.h"
 
 int main() {
   return qxlower::runCatalogDriver([] {

@@ -3,16 +3,17 @@
 // On raw bytes: a text the strict reader refuses is refused with a prefixed
 // message of the reader's faults that gives the position; a text it accepts
 // canonicalizes, and the canonical text reads and canonicalizes again to
-// itself: a fixed point. The reader's plain code reads every text too, and
-// must give the same bytes, or the same error at the same byte, as its block
-// scans and fast number conversion. Where LLVM's parser and the reader both
-// accept a text that holds no number, they read the same tree.
+// itself: a fixed point. The reader's reference code (ReadPath::Reference)
+// reads every text too, and must give the same bytes, or the same error at the
+// same byte, as its block scans and fast number conversion. Where LLVM's parser
+// and the reader both accept a text that holds no number, they read the same
+// tree.
 //
 //===----------------------------------------------------------------------===//
 
 #include "canonical_json/CanonicalJson.h"
-#include "canonical_json/core/ByteScan.h"
 #include "canonical_json/core/Faults.h"
+#include "canonical_json/text/ByteScan.h"
 
 #include "support/FuzzCheck.h"
 
@@ -31,17 +32,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   StringRef Text(reinterpret_cast<const char *>(Data), Size);
   const CanonicalJsonLimits Limits = testsupport::fuzzLimits();
   Expected<std::string> Canonical = canonicalizeJsonText(Text, Limits);
-  Expected<std::string> Plain = [&] {
-    qxlower::detail::ScopedReadPath Portable(
-        qxlower::detail::ReadPath::Portable);
+  Expected<std::string> OnReference = [&] {
+    qxlower::detail::ScopedReadPath Reference(
+        qxlower::detail::ReadPath::Reference);
     return canonicalizeJsonText(Text, Limits);
   }();
-  check(bool(Canonical) == bool(Plain),
-        "the plain path and the fast one accept different texts");
+  check(bool(Canonical) == bool(OnReference),
+        "the reference path and the fast one accept different texts");
   if (!Canonical) {
     std::string Message = toString(Canonical.takeError());
-    check(Message == toString(Plain.takeError()),
-          "the plain path and the fast one refuse with different errors");
+    check(Message == toString(OnReference.takeError()),
+          "the reference path and the fast one refuse with different errors");
     // An output limit refused without a position would come from the
     // emitter after the reader had accepted the text: the two counts differ.
     check(testsupport::isPositionedFaultMessage(Message, fault::ReaderFaults),
@@ -49,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
           "twice");
     return 0;
   }
-  check(*Canonical == *Plain,
-        "the plain path and the fast one write different bytes");
+  check(*Canonical == *OnReference,
+        "the reference path and the fast one write different bytes");
   check(Canonical->size() <= Limits.maxOutputBytes, "output limit not kept");
 
   Expected<std::string> Again = canonicalizeJsonText(*Canonical, Limits);

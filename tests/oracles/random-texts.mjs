@@ -87,12 +87,21 @@ function insert(text, piece) {
   return characters.join('');
 }
 
+/** A value that I-JSON allows, so that the repeated name is the first
+ *  fault of the text it is put in. */
+function allowedValue() {
+  for (;;) {
+    const value = tokens.value(3);
+    if (!forbidden(JSON.parse(value))) return value;
+  }
+}
+
 /** An object with one member name twice, spelled differently. */
 function duplicateNames() {
   const name = tokens.string();
-  const members = [tokens.stringToken(name) + ':' + tokens.value(3),
+  const members = [tokens.stringToken(name) + ':' + allowedValue(),
                    tokens.stringToken(tokens.string() + 'x') + ':1',
-                   tokens.stringToken(name) + ':' + tokens.value(3)];
+                   tokens.stringToken(name) + ':' + allowedValue()];
   const [a, b, c] = random.below(2) ? members : [members[1], members[0], members[2]];
   return '[{' + [a, b, c].join(',') + '}]';
 }

@@ -33,9 +33,9 @@
 
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) &&                    \
     !__has_feature(address_sanitizer)
-#define QX_COUNTS_MALLOC 1
+#define QXLOWER_COUNTS_MALLOC 1
 #else
-#define QX_COUNTS_MALLOC 0
+#define QXLOWER_COUNTS_MALLOC 0
 #endif
 
 namespace qxlower {
@@ -51,7 +51,7 @@ struct AllocationCounter {
   static inline uint64_t liveBytes = 0;
   static inline uint64_t peakBytes = 0;
   /// Whether calls of malloc and its kin are counted, not only operator new.
-  static constexpr bool countsMalloc = QX_COUNTS_MALLOC;
+  static constexpr bool countsMalloc = QXLOWER_COUNTS_MALLOC;
 
   static void count(std::size_t Size) {
     if (counting) {
@@ -78,7 +78,7 @@ static_assert(sizeof(AllocationHeader) == 16, "the header keeps alignment");
 } // namespace testsupport
 } // namespace qxlower
 
-#if QX_COUNTS_MALLOC
+#if QXLOWER_COUNTS_MALLOC
 // noexcept, as glibc declares them for C++.
 extern "C" {
 void *__libc_malloc(std::size_t Size);
@@ -127,7 +127,7 @@ inline bool countNew(std::size_t Size) {
 
 /// Memory for operator new, counted there once with the size asked for.
 inline void *uncountedMalloc(std::size_t Size) {
-#if QX_COUNTS_MALLOC
+#if QXLOWER_COUNTS_MALLOC
   return __libc_malloc(Size);
 #else
   return std::malloc(Size);

@@ -43,7 +43,8 @@ namespace qxlower {
 /// "constructed number is not canonical I-JSON" (NaN, infinity or negative
 /// zero), or a string error of decodeUtf8ToUtf16. After a successful
 /// measurement it fails with "canonical emission failure injected" when the
-/// calling thread has set setCanonicalEmissionFailureInjection. Nothing
+/// calling thread has switched that on, which only the project's own tests
+/// do (canonical_json/testing/EmissionFailureInjection.h). Nothing
 /// else: the writing pass meets only what the measuring pass accepted, and
 /// cannot fail.
 ///
@@ -56,11 +57,6 @@ namespace qxlower {
 /// change during the call.
 llvm::Expected<std::string> canonicalizeJson(const llvm::json::Value &Root,
                                              const CanonicalJsonLimits &Limits);
-
-/// Sets or clears, for the calling thread only, the fault-injection switch
-/// that makes every later canonicalizeJson call on this thread fail after a
-/// successful measuring pass. Off when a thread starts; for tests.
-void setCanonicalEmissionFailureInjection(bool Enabled);
 
 } // namespace qxlower
 

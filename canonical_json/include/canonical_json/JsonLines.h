@@ -55,6 +55,15 @@ bool isBlankJsonLine(llvm::StringRef Line);
 
 /// Canonicalizes the records of JSON Lines. Not shared between threads:
 /// give each thread its own.
+///
+/// A fault handed to the FaultHandler tells its position inside the record,
+/// as canonicalizeJsonText tells it for the record's text alone: its line()
+/// is 1, its column() and offset() count from the record's first byte. The
+/// record's place in the input is the JsonLine's. A caller that reports
+/// the fault where it is in the file takes:
+///   - the line: JsonLine::number;
+///   - the column: the fault's column(), since a record is one line;
+///   - the byte offset: JsonLine::offset + the fault's offset().
 class JsonLinesCanonicalizer {
 public:
   /// Takes a record and its canonical text, which stays valid until the

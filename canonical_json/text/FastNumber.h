@@ -1,4 +1,4 @@
-//===- canonical_json/core/FastNumber.h - Numbers read once -----*- C++ -*-===//
+//===- canonical_json/text/FastNumber.h - Numbers read once -----*- C++ -*-===//
 //
 /// \file
 /// readFastNumber: the value of a number's text, and whether that text is
@@ -12,8 +12,8 @@
 //
 //===----------------------------------------------------------------------===//
 
-#ifndef QXLOWER_CANONICAL_JSON_CORE_FASTNUMBER_H
-#define QXLOWER_CANONICAL_JSON_CORE_FASTNUMBER_H
+#ifndef QXLOWER_CANONICAL_JSON_TEXT_FASTNUMBER_H
+#define QXLOWER_CANONICAL_JSON_TEXT_FASTNUMBER_H
 
 #include "canonical_json/core/CanonicalNumberDetail.h"
 
@@ -61,4 +61,4 @@ FastNumber readFastNumber(const NumberText &Text);
 } // namespace detail
 } // namespace qxlower
 
-#endif // QXLOWER_CANONICAL_JSON_CORE_FASTNUMBER_H
+#endif // QXLOWER_CANONICAL_JSON_TEXT_FASTNUMBER_H

@@ -1,6 +1,6 @@
-//===- canonical_json/core/ByteScan.cpp - Bytes a block at a time ---------===//
+//===- canonical_json/text/ByteScan.cpp - Bytes a block at a time ---------===//
 
-#include "canonical_json/core/ByteScan.h"
+#include "canonical_json/text/ByteScan.h"
 
 using namespace qxlower;
 using namespace qxlower::detail;

@@ -1,4 +1,4 @@
-//===- canonical_json/core/StrictJsonError.cpp - Reader errors ------------===//
+//===- canonical_json/text/StrictJsonError.cpp - Reader errors ------------===//
 
 #include "canonical_json/StrictJsonError.h"
 

@@ -1,6 +1,6 @@
-//===- canonical_json/core/FastNumber.cpp - Numbers read once -------------===//
+//===- canonical_json/text/FastNumber.cpp - Numbers read once -------------===//
 
-#include "canonical_json/core/FastNumber.h"
+#include "canonical_json/text/FastNumber.h"
 
 #include "llvm/Support/Endian.h"
 

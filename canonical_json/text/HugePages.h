@@ -1,4 +1,4 @@
-//===- canonical_json/core/HugePages.h - Large pages asked for --*- C++ -*-===//
+//===- canonical_json/text/HugePages.h - Large pages asked for --*- C++ -*-===//
 //
 /// \file
 /// adviseHugePages: asks the system to back a large buffer that is about
@@ -12,38 +12,32 @@
 //
 //===----------------------------------------------------------------------===//
 
-#ifndef QXLOWER_CANONICAL_JSON_CORE_HUGEPAGES_H
-#define QXLOWER_CANONICAL_JSON_CORE_HUGEPAGES_H
+#ifndef QXLOWER_CANONICAL_JSON_TEXT_HUGEPAGES_H
+#define QXLOWER_CANONICAL_JSON_TEXT_HUGEPAGES_H
 
 #include <cstddef>
 #include <cstdint>
 #include <new>
 
+namespace qxlower {
+namespace detail {
+/// The size and alignment of a huge page.
+constexpr size_t HugePageBytes = size_t(2) << 20;
+} // namespace detail
+} // namespace qxlower
+
+// adviseHugePages(Begin, Size): asks for huge pages in the whole 2 MiB
+// pages of [Begin, Begin + Size), of which none has been touched yet. Only
+// a hint: pages are what they are if the system declines. From the
+// platform's file.
 #if defined(__linux__)
-#include <sys/mman.h>
+#include "canonical_json/text/Linux/HugePages.inc"
+#else
+#include "canonical_json/text/Generic/HugePages.inc"
 #endif
 
 namespace qxlower {
 namespace detail {
-
-/// The size and alignment of a huge page.
-constexpr size_t HugePageBytes = size_t(2) << 20;
-
-/// Asks for huge pages in the whole 2 MiB pages of [\p Begin, \p Begin +
-/// \p Size), of which none has been touched yet. Only a hint: pages are
-/// what they are if the system declines.
-inline void adviseHugePages(void *Begin, size_t Size) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  uintptr_t First =
-      (uintptr_t(Begin) + HugePageBytes - 1) & ~(HugePageBytes - 1);
-  uintptr_t Last = (uintptr_t(Begin) + Size) & ~(HugePageBytes - 1);
-  if (First < Last)
-    madvise(reinterpret_cast<void *>(First), Last - First, MADV_HUGEPAGE);
-#else
-  (void)Begin;
-  (void)Size;
-#endif
-}
 
 /// Room for \p Bytes, uninitialized: from HugePageBytes on aligned to a
 /// huge page and asked for huge pages, below that plain. freeRoom frees it
@@ -66,4 +60,4 @@ inline void freeRoom(void *Room, size_t Bytes) {
 } // namespace detail
 } // namespace qxlower
 
-#endif // QXLOWER_CANONICAL_JSON_CORE_HUGEPAGES_H
+#endif // QXLOWER_CANONICAL_JSON_TEXT_HUGEPAGES_H

@@ -1,8 +1,9 @@
-//===- canonical_json/core/ByteScan.h - Bytes a block at a time -*- C++ -*-===//
+//===- canonical_json/text/ByteScan.h - Bytes a block at a time -*- C++ -*-===//
 //
 /// \file
 /// The strict reader's scans over runs of bytes, sixteen bytes a step with
-/// SSE2 (which every x86-64 machine has) and a word at a time elsewhere:
+/// SSE2 (which every x86-64 machine has), or a byte at a time where it is
+/// not built (the platform's file gives each block's masks):
 ///
 ///   - skipJsonWhitespace: past spaces, tabs and line breaks;
 ///   - findStringStop: to the first byte a string cannot hold as it is (a
@@ -12,33 +13,33 @@
 ///     fails: a caller that gets false asks findUtf8Fault for the message
 ///     and the position, so every fault reads the same on every path.
 ///
-/// ReadPath chooses, for the calling thread, between these scans and the
-/// plain ones the reader had before them; the tests and the fuzzers read
-/// each text both ways and require the same result.
+/// ReadPath chooses, for the calling thread, between the reader's fast code
+/// (these scans among it) and its reference code; the tests and the fuzzers
+/// read each text both ways and require the same result.
 //
 //===----------------------------------------------------------------------===//
 
-#ifndef QXLOWER_CANONICAL_JSON_CORE_BYTESCAN_H
-#define QXLOWER_CANONICAL_JSON_CORE_BYTESCAN_H
+#ifndef QXLOWER_CANONICAL_JSON_TEXT_BYTESCAN_H
+#define QXLOWER_CANONICAL_JSON_TEXT_BYTESCAN_H
 
 #include "canonical_json/core/CanonicalStringDetail.h"
+#include "canonical_json/platform/Processor.h"
 
 #include "llvm/Support/Endian.h"
 
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define QXLOWER_BYTESCAN_SSE2 1
-#endif
-
 namespace qxlower {
 namespace detail {
 
-/// The code a read takes: the block scans and the fast number conversion,
-/// or the plain code they must agree with.
-enum class ReadPath : uint8_t { Fast, Portable };
+/// The code a read takes. Fast: everything the reader does to go faster.
+/// Reference: the plain code that the tests and the fuzzers hold Fast
+/// against, byte for byte and fault for fault; it turns off the block scans
+/// of this file, the fast number conversion, the copies of whole containers
+/// whose text is already canonical, the shortcut for members already in
+/// order and the cache of recent member orders.
+enum class ReadPath : uint8_t { Fast, Reference };
 
 /// The path of the reads the calling thread makes: Fast unless set.
 ReadPath threadReadPath();
@@ -61,58 +62,47 @@ private:
 };
 
 /// The index of the lowest set bit of \p Mask, which is not zero.
-inline unsigned lowestBit(uint32_t Mask) {
 #if defined(__GNUC__)
+inline unsigned lowestBit(uint32_t Mask) {
   return unsigned(__builtin_ctz(Mask));
+}
 #else
+inline unsigned lowestBit(uint32_t Mask) {
   unsigned Index = 0;
   for (; !(Mask & 1); Mask >>= 1)
     ++Index;
   return Index;
-#endif
 }
+#endif
 
 /// Whether \p Byte is JSON whitespace.
 inline bool isJsonWhitespace(char Byte) {
   return Byte == ' ' || Byte == '\n' || Byte == '\r' || Byte == '\t';
 }
 
-#ifdef QXLOWER_BYTESCAN_SSE2
-/// One bit a byte of the sixteen at \p At: set for JSON whitespace.
-inline uint32_t whitespaceMask(const char *At) {
-  __m128i Block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(At));
-  __m128i Space = _mm_or_si128(_mm_cmpeq_epi8(Block, _mm_set1_epi8(' ')),
-                               _mm_cmpeq_epi8(Block, _mm_set1_epi8('\n')));
-  __m128i Other = _mm_or_si128(_mm_cmpeq_epi8(Block, _mm_set1_epi8('\r')),
-                               _mm_cmpeq_epi8(Block, _mm_set1_epi8('\t')));
-  return uint32_t(_mm_movemask_epi8(_mm_or_si128(Space, Other)));
-}
+} // namespace detail
+} // namespace qxlower
 
-/// One bit a byte of the sixteen at \p At for the bytes a string stops at
-/// (below 0x20, '"' or '\\'); \p High gets one bit a byte from 0x80.
-inline uint32_t stringStopMask(const char *At, uint32_t &High) {
-  __m128i Block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(At));
-  __m128i Control =
-      _mm_cmpeq_epi8(_mm_min_epu8(Block, _mm_set1_epi8(0x1F)), Block);
-  __m128i Quote = _mm_cmpeq_epi8(Block, _mm_set1_epi8('"'));
-  __m128i Backslash = _mm_cmpeq_epi8(Block, _mm_set1_epi8('\\'));
-  High = uint32_t(_mm_movemask_epi8(Block));
-  return uint32_t(
-      _mm_movemask_epi8(_mm_or_si128(Control, _mm_or_si128(Quote, Backslash))));
-}
+// whitespaceMask, stringStopMask and highByteMask: one bit a byte of a
+// block of sixteen, from the platform's file.
+#ifdef QXLOWER_HAS_SSE2
+#include "canonical_json/text/X86/ByteBlocks.inc"
+#else
+#include "canonical_json/text/Generic/ByteBlocks.inc"
 #endif
+
+namespace qxlower {
+namespace detail {
 
 /// The first byte at or after \p Begin that is not JSON whitespace, or
 /// \p End.
 inline const char *skipJsonWhitespace(const char *Begin, const char *End) {
-#ifdef QXLOWER_BYTESCAN_SSE2
   while (End - Begin >= 16) {
     uint32_t Other = ~whitespaceMask(Begin) & 0xFFFF;
     if (Other)
       return Begin + lowestBit(Other);
     Begin += 16;
   }
-#endif
   while (Begin != End && isJsonWhitespace(*Begin))
     ++Begin;
   return Begin;
@@ -122,8 +112,6 @@ inline const char *skipJsonWhitespace(const char *Begin, const char *End) {
 /// \p End; \p NonAscii is set when a byte before it is from 0x80.
 inline const char *findStringStop(const char *Begin, const char *End,
                                   bool &NonAscii) {
-  NonAscii = false;
-#ifdef QXLOWER_BYTESCAN_SSE2
   uint32_t SeenHigh = 0;
   while (End - Begin >= 16) {
     uint32_t High;
@@ -138,7 +126,6 @@ inline const char *findStringStop(const char *Begin, const char *End,
     Begin += 16;
   }
   NonAscii = SeenHigh != 0;
-#endif
   const char *Stop = findEscapedByte(Begin, End);
   if (!NonAscii)
     NonAscii = findSpecialByte(Begin, Stop) != Stop;
@@ -168,14 +155,11 @@ inline bool isValidUtf8(const char *Begin, const char *End) {
   while (Byte != Last) {
     if (*Byte < 0x80) {
       // ASCII is skipped a block at a time.
-#ifdef QXLOWER_BYTESCAN_SSE2
       if (Last - Byte >= 16) {
-        uint32_t High = uint32_t(_mm_movemask_epi8(
-            _mm_loadu_si128(reinterpret_cast<const __m128i *>(Byte))));
+        uint32_t High = highByteMask(Byte);
         Byte += High ? lowestBit(High) : 16;
         continue;
       }
-#endif
       ++Byte;
       continue;
     }
@@ -212,4 +196,4 @@ inline bool isValidUtf8(const char *Begin, const char *End) {
 } // namespace detail
 } // namespace qxlower
 
-#endif // QXLOWER_CANONICAL_JSON_CORE_BYTESCAN_H
+#endif // QXLOWER_CANONICAL_JSON_TEXT_BYTESCAN_H

@@ -1,4 +1,4 @@
-//===- canonical_json/core/Utf8Encoder.h - A code point's bytes -*- C++ -*-===//
+//===- canonical_json/text/Utf8Encoder.h - A code point's bytes -*- C++ -*-===//
 //
 /// \file
 /// encodeUtf8: the UTF-8 bytes of one Unicode scalar value, inline, for
@@ -6,8 +6,8 @@
 //
 //===----------------------------------------------------------------------===//
 
-#ifndef QXLOWER_CANONICAL_JSON_CORE_UTF8ENCODER_H
-#define QXLOWER_CANONICAL_JSON_CORE_UTF8ENCODER_H
+#ifndef QXLOWER_CANONICAL_JSON_TEXT_UTF8ENCODER_H
+#define QXLOWER_CANONICAL_JSON_TEXT_UTF8ENCODER_H
 
 #include <cstddef>
 #include <cstdint>
@@ -43,4 +43,4 @@ inline size_t encodeUtf8(uint32_t CodePoint, char Out[4]) {
 } // namespace detail
 } // namespace qxlower
 
-#endif // QXLOWER_CANONICAL_JSON_CORE_UTF8ENCODER_H
+#endif // QXLOWER_CANONICAL_JSON_TEXT_UTF8ENCODER_H

@@ -1,0 +1,35 @@
+"""canonicalize and is_canonical on text given in each form."""
+
+import unittest
+
+import quillex_canonical_json as qcj
+
+
+class TextTest(unittest.TestCase):
+    def test_every_form_of_text_gives_the_same_bytes(self):
+        text = '{"\u20ac":[1E2,0.50,"\\u00e9\\/"],"a":{}}'
+        expected = '{"a":{},"\u20ac":[100,0.5,"\u00e9/"]}'.encode()
+        for given in (text, text.encode(), bytearray(text.encode()),
+                      memoryview(text.encode()), memoryview(b" " + text.encode())[1:]):
+            with self.subTest(given=type(given).__name__):
+                self.assertEqual(qcj.canonicalize(given), expected)
+                self.assertFalse(qcj.is_canonical(given))
+                self.assertTrue(qcj.is_canonical(expected))
+
+    def test_is_canonical_judges_as_check_does(self):
+        for text, canonical in [(b'{"a":1}', True), (b'{"a":1}\n', True), (b'{"a":1}\n\n', False),
+                                (b'{"a":1}\r\n', False), (b' {"a":1}', False), (b'{"a":1.0}', False),
+                                (b'{"b":1,"a":2}', False), (b'{"a":1,"a":1}', False), (b"", False),
+                                ('"\u00e9"', True), ('"\\u00e9"', False)]:
+            with self.subTest(text=text):
+                self.assertIs(qcj.is_canonical(text), canonical)
+
+    def test_a_large_text_from_a_buffer_that_changes_later(self):
+        # A mutable buffer is copied before the GIL is released.
+        data = bytearray(b"[" + b"1," * 50000 + b"2]")
+        self.assertEqual(qcj.canonicalize(data), bytes(data))
+        self.assertEqual(qcj.canonicalize(memoryview(data)), bytes(data))
+
+
+if __name__ == "__main__":
+    unittest.main()
