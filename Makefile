@@ -165,7 +165,7 @@ check-package: package
 # writer, nlohmann, RapidJSON and npm canonicalize, and canonical text from
 # text against node, simdjson and jq, on generated and public documents.
 # Prints every ratio.
-bench: build.bench npm-deps bench-data
+bench: build.bench npm-deps bench-data node
 	@bash scripts/bench.sh $(bench_DIR)
 
 windows: build.windows

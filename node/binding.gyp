@@ -8,6 +8,7 @@
       "sources": [
         "src/Addon.cpp",
         "src/ErrorMapping.cpp",
+        "src/JsStrings.cpp",
         "src/Options.cpp",
         "src/TextInput.cpp",
         "src/TextRoad.cpp",

@@ -86,3 +86,7 @@ bash "$(dirname "$0")/bench-text.sh" "$build"
 echo
 echo "== quillex-canonicalize --lines and --digest: JSON Lines and digests, whole processes"
 bash "$(dirname "$0")/bench-lines.sh" "$build"
+
+echo
+echo "== quillex-canonical-json: the Node.js package against npm canonicalize"
+bash "$(dirname "$0")/bench-node.sh" "$build"

@@ -2,10 +2,8 @@
 //
 /// \file
 /// The UTF-8 bytes of a text argument: a Buffer or Uint8Array as it is, a
-/// string in UTF-8. Node-API's napi_get_value_string_utf8 writes U+FFFD for
-/// a lone surrogate without saying so; a string holding one is written here
-/// with the surrogate's own three bytes instead (as WTF-8 does), which the
-/// strict reader refuses at that byte ("invalid Unicode scalar value").
+/// string in UTF-8 as readJsString writes it (a lone surrogate as its own
+/// three bytes, which the strict reader refuses at that byte).
 //
 //===----------------------------------------------------------------------===//
 

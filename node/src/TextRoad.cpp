@@ -9,6 +9,7 @@
 
 #include "AddonState.h"
 #include "ErrorMapping.h"
+#include "JsStrings.h"
 #include "TextInput.h"
 
 using namespace llvm;
@@ -25,16 +26,19 @@ Napi::Value AddonState::canonicalizeText(const Napi::CallbackInfo &Info) {
   if (!readText(Env, *this, Info[0], "canonicalizeText", Text))
     return Env.Undefined();
   Expected<StringRef> Canonical = texts.get(Settings).canonicalize(Text.bytes);
-  utf8.trim();
-  utf16.trim();
-  if (!Canonical)
+  if (!Canonical) {
+    utf8.trim();
+    utf16.trim();
     return throwLibraryError(Env, errorFactory, Canonical.takeError());
+  }
   napi_value Result;
   if (Text.isString)
-    napi_create_string_utf8(Env, Canonical->data(), Canonical->size(), &Result);
+    Result = makeJsString(Env, *this, *Canonical);
   else
     napi_create_buffer_copy(Env, Canonical->size(), Canonical->data(), nullptr,
                             &Result);
+  utf8.trim();
+  utf16.trim();
   return Napi::Value(Env, Result);
 }
 

@@ -11,6 +11,7 @@
 #include "ValueTape.h"
 #include "AddonState.h"
 #include "ErrorMapping.h"
+#include "JsStrings.h"
 
 #include "llvm/ADT/ArrayRef.h"
 
@@ -121,17 +122,18 @@ Napi::Value AddonState::canonicalizeTape(const Napi::CallbackInfo &Info) {
       ArrayRef<double>(Numbers.Data(), Numbers.ElementLength()),
       ArrayRef<uint16_t>(reinterpret_cast<const uint16_t *>(Units), UnitCount)};
   Error Fed = Reader.feed();
-  utf16.trim();
   if (Fed) {
+    utf16.trim();
     Builder.reset();
     return throwLibraryError(Env, errorFactory, std::move(Fed));
   }
   Expected<StringRef> Canonical = Builder.finish();
   if (!Canonical) {
+    utf16.trim();
     Builder.reset();
     return throwLibraryError(Env, errorFactory, Canonical.takeError());
   }
-  napi_value Result;
-  napi_create_string_utf8(Env, Canonical->data(), Canonical->size(), &Result);
+  napi_value Result = makeJsString(Env, *this, *Canonical);
+  utf16.trim();
   return Napi::Value(Env, Result);
 }
