@@ -26,7 +26,9 @@ class Tape {
     this.opCount = 0;
     this.numbers = new Float64Array(256);
     this.numberCount = 0;
-    this.strings = [];
+    // Every string and name, one after another: appending makes a rope,
+    // which the addon reads flat once.
+    this.strings = '';
     // The containers open, from the root, and from CYCLE_CHECK_DEPTH on the
     // same as a set.
     this.path = [];
@@ -37,11 +39,12 @@ class Tape {
   clear() {
     this.opCount = 0;
     this.numberCount = 0;
-    this.strings.length = 0;
+    this.strings = '';
     this.path.length = 0;
     this.deepPath = null;
-    // A large value's room is not kept for the small ones after it.
-    if (this.ops.length > 1 << 20) this.ops = new Int32Array(1024);
+    // The room is kept for the next value (a fresh large array costs a page
+    // fault every 4 KiB), up to 16 MiB of operations and 8 MiB of numbers.
+    if (this.ops.length > 1 << 22) this.ops = new Int32Array(1024);
     if (this.numbers.length > 1 << 20) this.numbers = new Float64Array(256);
   }
 
@@ -60,7 +63,7 @@ class Tape {
     if (this.opCount + 2 > this.ops.length) this.growOps();
     this.ops[this.opCount++] = code;
     this.ops[this.opCount++] = value.length;
-    this.strings.push(value);
+    this.strings += value;
   }
 
   number(value) {
@@ -199,7 +202,7 @@ function walk(value, finish) {
     const root = resolve(value, '');
     if (isLeftOut(root)) return undefined;
     writeValue(tape, root);
-    return finish(tape.ops, tape.opCount, tape.numbers, tape.strings.join(''));
+    return finish(tape.ops, tape.opCount, tape.numbers, tape.strings);
   } finally {
     tape.clear();
     tape.busy = false;

@@ -25,8 +25,10 @@
 namespace qxlower {
 namespace node {
 
-/// A buffer that grows without zero-filling and is given back when a call
-/// leaves it large.
+/// A buffer that grows without zero-filling, kept from call to call: a fresh
+/// large buffer costs a page fault every 4 KiB, which on a virtual machine
+/// can cost more than the text's whole reading. Above 64 MiB it is given
+/// back after the call.
 template <typename Unit> class ScratchBuffer {
 public:
   /// Room for at least \p Count units; the contents are not kept.
@@ -37,9 +39,9 @@ public:
     }
     return data.get();
   }
-  /// Frees the room if it holds more than a large text needs kept.
+  /// Frees the room if it holds more than 64 MiB.
   void trim() {
-    if (capacity * sizeof(Unit) > (size_t(16) << 20)) {
+    if (capacity * sizeof(Unit) > (size_t(64) << 20)) {
       data.reset();
       capacity = 0;
     }

@@ -12,8 +12,6 @@ using namespace qxlower::node;
 bool qxlower::node::readText(Napi::Env Env, AddonState &State,
                              Napi::Value Value, const char *Function,
                              TextBytes &Text) {
-  napi_env RawEnv = Env;
-  napi_value Raw = Value;
   if (Value.IsString()) {
     Text.bytes = readJsString(Env, State, Value);
     Text.isString = true;
