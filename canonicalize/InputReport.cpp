@@ -2,7 +2,7 @@
 
 #include "canonicalize/InputReport.h"
 
-#include "canonical_json/BindingError.h"
+#include "canonical_json/FaultKind.h"
 #include "canonical_json/StrictJsonError.h"
 
 #include "llvm/Support/WithColor.h"
@@ -46,12 +46,7 @@ InputFault qxlower::describeFault(Error Fault, uint64_t FirstLine) {
         Result.column = Error.column();
         Result.message = Error.fault().str();
       },
-      [&](const ErrorInfoBase &Error) {
-        std::string Text = Error.message();
-        StringRef Message(Text);
-        Message.consume_front(bindingErrorPrefix);
-        Result.message = Message.str();
-      });
+      [&](const ErrorInfoBase &Error) { Result.message = faultText(Error); });
   return Result;
 }
 

@@ -19,6 +19,7 @@
 
 #include <limits>
 #include <thread>
+#include <utility>
 
 using namespace llvm;
 
@@ -105,17 +106,22 @@ static cl::opt<uint64_t>
                      cl::desc("Most members of one object (default: no limit)"),
                      cl::cat(Category));
 
-/// The seven limits of the options, each set by name.
+/// The seven limits: none but those the options give.
 static qxlower::CanonicalJsonLimits limitsFromOptions() {
-  qxlower::CanonicalJsonLimits Limits;
-  Limits.maxOutputBytes = MaxOutputBytes;
-  Limits.maxDepth = MaxDepth;
-  Limits.maxStructuralWork = MaxStructuralWork;
-  Limits.maxStringBytes = MaxStringBytes;
-  Limits.maxTotalStringBytes = MaxTotalStringBytes;
-  Limits.maxArrayElements = MaxArrayElements;
-  Limits.maxObjectMembers = MaxObjectMembers;
-  return Limits;
+  using Limits = qxlower::CanonicalJsonLimits;
+  Limits Given = Limits::unlimited();
+  const std::pair<uint64_t Limits::*, const cl::opt<uint64_t> *> Options[] = {
+      {&Limits::maxOutputBytes, &MaxOutputBytes},
+      {&Limits::maxDepth, &MaxDepth},
+      {&Limits::maxStructuralWork, &MaxStructuralWork},
+      {&Limits::maxStringBytes, &MaxStringBytes},
+      {&Limits::maxTotalStringBytes, &MaxTotalStringBytes},
+      {&Limits::maxArrayElements, &MaxArrayElements},
+      {&Limits::maxObjectMembers, &MaxObjectMembers}};
+  for (const auto &[Field, Option] : Options)
+    if (Option->getNumOccurrences() != 0)
+      Given.*Field = *Option;
+  return Given;
 }
 
 /// Whether --check is among the arguments, for the status of a command line

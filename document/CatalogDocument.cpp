@@ -114,7 +114,7 @@ json::Value qxlower::buildCatalogDocument(ArrayRef<OpcodeDescriptor> Catalog) {
   return Document;
 }
 
-CanonicalJsonLimits qxlower::catalogJsonLimits() {
+CanonicalJsonLimits qxlower::catalogLimits() {
   CanonicalJsonLimits Limits;
   Limits.maxOutputBytes = 1048576;
   Limits.maxDepth = 64;
@@ -128,5 +128,5 @@ CanonicalJsonLimits qxlower::catalogJsonLimits() {
 
 Expected<std::string> qxlower::buildCatalogJson() {
   return canonicalizeJson(buildCatalogDocument(OpcodeCatalog),
-                          catalogJsonLimits());
+                          catalogLimits());
 }

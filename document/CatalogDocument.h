@@ -2,7 +2,7 @@
 //
 /// \file
 /// The catalog document: buildCatalogJson, the program's whole output, and
-/// its parts buildCatalogDocument (the JSON tree) and catalogJsonLimits (the
+/// its parts buildCatalogDocument (the JSON tree) and catalogLimits (the
 /// limits it is emitted under).
 ///
 /// The document is {"entries": [...], "schema": "quillex-opcode-catalog",
@@ -33,8 +33,10 @@ namespace qxlower {
 llvm::json::Value
 buildCatalogDocument(llvm::ArrayRef<OpcodeDescriptor> Catalog);
 
-/// The limits the catalog document is emitted under.
-CanonicalJsonLimits catalogJsonLimits();
+/// The limits the catalog document is emitted under, the catalog's own
+/// preset: output 1 MiB, depth 64, 100000 values, strings 256 KiB each and
+/// 1 MiB in all, 65536 array elements, 4096 object members.
+CanonicalJsonLimits catalogLimits();
 
 /// Returns the canonical text of the document of OpcodeCatalog, without a
 /// trailing newline, or the emitter's error unchanged.

@@ -108,6 +108,13 @@ public:
     return LimitFault();
   }
 
+  /// Starts the counts again from zero, for the next value.
+  void reset() {
+    visitedValues = 0;
+    totalStringBytes = 0;
+    outputBytes = 0;
+  }
+
   /// The bytes of canonical text charged so far.
   uint64_t chargedOutput() const { return outputBytes; }
 

@@ -7,7 +7,13 @@
 ///
 ///   - memberOrderPrefix: the key of a name;
 ///   - sortMembersByName: insertion sort up to 16 members, std::sort up to
-///     256, and above that buckets by one byte of the keys, each sorted.
+///     256, and above that buckets by one byte of the keys, each sorted;
+///   - sortNameIndices, distinctSortedNames: an object's names, given as
+///     indices, sorted and checked for a repeat;
+///   - MemberShapes: the orders of the last few objects, kept for the next
+///     of the same shape;
+///   - orderMemberNames: an object's names put in order and checked, with
+///     or without those shortcuts, for the strict reader and the builder.
 //
 //===----------------------------------------------------------------------===//
 
@@ -25,6 +31,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace qxlower {
 namespace detail {
@@ -152,6 +159,207 @@ void sortMembersByName(llvm::MutableArrayRef<Entry> Entries,
   }
 }
 
+/// Sorts the few names at \p Names by insertion, as long as that moves no
+/// more than a few names for each: a large object is mostly written in
+/// order by its encoder, by bytes or by a rule of its own, with a few names
+/// out of place. Returns false, the names in some order, when there are too
+/// many out of place. \p Less orders two names' indices.
+template <typename Order>
+bool sortFewOutOfOrder(uint32_t *Names, size_t Count, Order Less) {
+  size_t MovesLeft = 4 * Count;
+  for (size_t I = 1; I < Count; ++I) {
+    uint32_t Name = Names[I];
+    size_t J = I;
+    for (; J != 0 && Less(Name, Names[J - 1]); --J) {
+      if (MovesLeft-- == 0) {
+        Names[J] = Name;
+        return false;
+      }
+      Names[J] = Names[J - 1];
+    }
+    Names[J] = Name;
+  }
+  return true;
+}
+
+/// Sorts the \p Count member names at \p Names, indices whose names
+/// \p NameOf gives, by UTF-16 code units. Small objects sort keyed entries
+/// on the stack; larger ones sort the indices in place, so that sorting
+/// takes no memory a member.
+template <typename NameFn>
+void sortNameIndices(uint32_t *Names, size_t Count, NameFn NameOf) {
+  constexpr size_t Small = 64;
+  if (Count > Small) {
+    auto Less = [&](uint32_t LHS, uint32_t RHS) {
+      return compareMemberNameBytes(NameOf(LHS), NameOf(RHS));
+    };
+    if (!sortFewOutOfOrder(Names, Count, Less))
+      std::sort(Names, Names + Count, Less);
+    return;
+  }
+  struct PrefixedName {
+    uint64_t prefix;
+    uint32_t index;
+  };
+  PrefixedName Entries[Small];
+  for (size_t I = 0; I < Count; ++I)
+    Entries[I] = {memberOrderPrefix(NameOf(Names[I])), Names[I]};
+  llvm::SmallVector<PrefixedName, 0> Unused; // for the buckets of larger ones
+  sortMembersByName(
+      llvm::MutableArrayRef<PrefixedName>(Entries, Count), Unused,
+      [&](const PrefixedName &Entry) { return NameOf(Entry.index); });
+  for (size_t I = 0; I < Count; ++I)
+    Names[I] = Entries[I].index;
+}
+
+/// Whether no two of the \p Count sorted names at \p Names are the same.
+template <typename NameFn>
+bool distinctSortedNames(const uint32_t *Names, size_t Count, NameFn NameOf) {
+  for (size_t I = 1; I < Count; ++I)
+    if (NameOf(Names[I - 1]) == NameOf(Names[I]))
+      return false;
+  return true;
+}
+
+} // namespace detail
+
+/// MemberShapes: the order by name of the last few small objects that were
+/// sorted, kept under their names in text order, from object to object and
+/// from value to value. The objects of an array of records, and the records
+/// of JSON Lines, mostly repeat a few shapes: an object of the same names
+/// in the same order as a shape kept takes its order without sorting.
+class MemberShapes {
+public:
+  /// Objects of at most this many members are kept.
+  static constexpr size_t MaxMembers = 64;
+
+  /// The order by name of the \p Count names that \p NameAt gives by
+  /// position in text order, as positions in text order; nullptr unless a
+  /// shape kept has exactly these names in this order.
+  template <typename NameFn> const uint8_t *find(size_t Count, NameFn NameAt) {
+    // From the shape found last: records mostly repeat it.
+    for (size_t Tried = 0; Tried < KeptShapes; ++Tried) {
+      size_t Index = (found + Tried) % KeptShapes;
+      const Shape &Kept = shapes[Index];
+      if (Kept.count == Count && sameNames(Kept, NameAt)) {
+        found = Index;
+        return Kept.order;
+      }
+    }
+    return nullptr;
+  }
+
+  /// Keeps \p Order, positions in text order sorted by name, for the
+  /// \p Count distinct names that \p NameAt gives, in place of the oldest
+  /// shape. A shape found is known to hold no name twice.
+  template <typename NameFn>
+  void keep(size_t Count, NameFn NameAt, const uint8_t *Order) {
+    Shape &Kept = shapes[next];
+    next = (next + 1) % KeptShapes;
+    Kept.count = uint32_t(Count);
+    Kept.names.clear();
+    for (size_t I = 0; I < Count; ++I) {
+      llvm::StringRef Name = NameAt(I);
+      Kept.sizes[I] = Name.size();
+      Kept.names.append(Name.data(), Name.size());
+      Kept.order[I] = Order[I];
+    }
+  }
+
+private:
+  static constexpr size_t KeptShapes = 8;
+
+  struct Shape {
+    /// No shape: no object has no members and is sorted.
+    uint32_t count = 0;
+    /// The names in text order, one after the other, and their sizes.
+    std::string names;
+    uint64_t sizes[MaxMembers];
+    uint8_t order[MaxMembers];
+  };
+
+  /// Whether \p NameAt gives the names of \p Kept, which has as many.
+  template <typename NameFn>
+  static bool sameNames(const Shape &Kept, NameFn NameAt) {
+    const char *Names = Kept.names.data();
+    for (size_t I = 0; I < Kept.count; ++I) {
+      llvm::StringRef Name = NameAt(I);
+      if (Name.size() != Kept.sizes[I])
+        return false;
+      // Names are short: a loop beats a call of memcmp.
+      if (Name.size() < 16) {
+        for (size_t Byte = 0; Byte < Name.size(); ++Byte)
+          if (Names[Byte] != Name[Byte])
+            return false;
+      } else if (std::memcmp(Names, Name.data(), Name.size()) != 0) {
+        return false;
+      }
+      Names += Name.size();
+    }
+    return true;
+  }
+
+  Shape shapes[KeptShapes];
+  /// The shape to replace next, and the one found last.
+  size_t next = 0;
+  size_t found = 0;
+};
+
+namespace detail {
+
+/// How orderMemberNames found an object's names.
+enum class NameOrder : uint8_t {
+  /// Already in order, each before the next: distinct, and left as they are.
+  InOrder,
+  /// Sorted now, and distinct.
+  Sorted,
+  /// Sorted now, and some name is there twice.
+  Repeated,
+};
+
+/// Puts the \p Count member names at \p Names of one object, indices in
+/// increasing order (the order of the object's text or calls) whose names
+/// \p NameOf gives, in UTF-16 order, and tells whether a name repeats. With
+/// \p Shapes, names already in order are left as they are, and an object
+/// of a shape kept there takes its order; without, every object is sorted
+/// and searched for a repeat: the reference the shortcuts are checked
+/// against. The strict reader and CanonicalJsonBuilder both order their
+/// objects here.
+template <typename NameFn>
+NameOrder orderMemberNames(uint32_t *Names, size_t Count, NameFn NameOf,
+                           MemberShapes *Shapes) {
+  if (Shapes) {
+    bool Ordered = true;
+    for (size_t I = 1; Ordered && I < Count; ++I)
+      Ordered = compareMemberNameBytes(NameOf(Names[I - 1]), NameOf(Names[I]));
+    if (Ordered)
+      return NameOrder::InOrder;
+  }
+  if (!Shapes || Count > MemberShapes::MaxMembers) {
+    sortNameIndices(Names, Count, NameOf);
+    return distinctSortedNames(Names, Count, NameOf) ? NameOrder::Sorted
+                                                     : NameOrder::Repeated;
+  }
+  uint32_t TextOrder[MemberShapes::MaxMembers];
+  std::copy(Names, Names + Count, TextOrder);
+  auto NameAt = [&](size_t I) { return NameOf(TextOrder[I]); };
+  if (const uint8_t *Order = Shapes->find(Count, NameAt)) {
+    for (size_t I = 0; I < Count; ++I)
+      Names[I] = TextOrder[Order[I]];
+    return NameOrder::Sorted;
+  }
+  sortNameIndices(Names, Count, NameOf);
+  if (!distinctSortedNames(Names, Count, NameOf))
+    return NameOrder::Repeated;
+  // Text order is index order: each sorted name's position is found by
+  // bisection.
+  uint8_t Order[MemberShapes::MaxMembers];
+  for (size_t I = 0; I < Count; ++I)
+    Order[I] = uint8_t(
+        std::lower_bound(TextOrder, TextOrder + Count, Names[I]) - TextOrder);
+  Shapes->keep(Count, NameAt, Order);
+  return NameOrder::Sorted;
+}
 } // namespace detail
 } // namespace qxlower
 

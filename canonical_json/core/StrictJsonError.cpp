@@ -11,9 +11,9 @@ using namespace qxlower;
 
 char StrictJsonError::ID = 0;
 
-StrictJsonError::StrictJsonError(StringRef Message, StringRef Text,
+StrictJsonError::StrictJsonError(FaultKind Kind, StringRef Text,
                                  uint64_t Offset)
-    : text(Message.str()), byteOffset(Offset) {
+    : faultKind(Kind), byteOffset(Offset) {
   StringRef Before = Text.take_front(Offset);
   size_t LastNewline = Before.rfind('\n');
   lineNumber = Before.count('\n') + 1;
@@ -22,7 +22,7 @@ StrictJsonError::StrictJsonError(StringRef Message, StringRef Text,
 }
 
 void StrictJsonError::log(raw_ostream &OS) const {
-  OS << bindingErrorPrefix << text << " at byte " << byteOffset << " (line "
+  OS << bindingErrorPrefix << fault() << " at byte " << byteOffset << " (line "
      << lineNumber << ", column " << columnNumber << ")";
 }
 

@@ -110,11 +110,17 @@ void CompactNodeStore::reset() {
 }
 
 const char *CompactArena::copy(StringRef Bytes) {
+  if (Bytes.empty())
+    return "";
+  if (Bytes.size() > BlockSize) {
+    large.emplace_back(new char[Bytes.size()]);
+    std::memcpy(large.back().get(), Bytes.data(), Bytes.size());
+    return large.back().get();
+  }
   if (Bytes.size() > left) {
-    size_t Size = std::max(BlockSize, Bytes.size());
-    blocks.emplace_back(new char[Size]);
+    blocks.emplace_back(new char[BlockSize]);
     next = blocks.back().get();
-    left = Size;
+    left = BlockSize;
   }
   char *Copy = next;
   std::memcpy(Copy, Bytes.data(), Bytes.size());

@@ -27,7 +27,7 @@
 #define QXLOWER_CANONICAL_JSON_TEXT_COMPACTDOCUMENT_H
 
 #include "canonical_json/core/CanonicalNumberDetail.h"
-#include "canonical_json/text/MemberShapes.h"
+#include "canonical_json/core/MemberOrder.h"
 
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/StringRef.h"
@@ -226,22 +226,31 @@ private:
   CompactNode *limit = nullptr;
 };
 
-/// Decoded strings, in blocks that never move.
+/// Decoded strings, in blocks that never move. The first block is kept
+/// from text to text, as the nodes' first block is, so that a text whose
+/// decoded strings fit in it allocates nothing once the first has been
+/// read; a string longer than a block has a block of its own.
 class CompactArena {
 public:
   /// Copies \p Bytes into the arena and returns where they are.
   const char *copy(llvm::StringRef Bytes);
 
-  /// Releases every decoded string, for the next text.
+  /// Releases every decoded string for the next text, keeping the first
+  /// block.
   void reset() {
-    blocks.clear();
-    next = nullptr;
-    left = 0;
+    large.clear();
+    if (blocks.empty())
+      return;
+    blocks.truncate(1);
+    next = blocks[0].get();
+    left = BlockSize;
   }
 
 private:
   static constexpr size_t BlockSize = size_t(1) << 16;
+  /// Blocks of BlockSize bytes, and those of strings longer than that.
   llvm::SmallVector<std::unique_ptr<char[]>, 4> blocks;
+  llvm::SmallVector<std::unique_ptr<char[]>, 0> large;
   char *next = nullptr;
   size_t left = 0;
 };
@@ -261,9 +270,11 @@ struct CompactDocument {
   uint64_t depth = 0;
   /// The orders of the last objects sorted, which the next text may repeat.
   MemberShapes shapes;
+  /// The reader's room for the escaped string it decodes, kept too.
+  std::string decoding;
 
   /// Empties the document for the next text, keeping the nodes' first block,
-  /// the member table's room and the shapes.
+  /// the arena's first block, the member table's room and the shapes.
   void reset() {
     nodes.reset();
     memberOrder.clear();

@@ -11,10 +11,10 @@ using namespace llvm;
 using namespace qxlower;
 
 Expected<std::string>
-qxlower::canonicalizeJsonText(StringRef Text,
-                              const CanonicalJsonLimits &Limits) {
+qxlower::canonicalizeJsonText(StringRef Text, const CanonicalJsonLimits &Limits,
+                              const StrictJsonOptions &Options) {
   CompactDocument Document;
-  if (Error Err = readStrictJsonInto(Text, Limits, {}, Document))
+  if (Error Err = readStrictJsonInto(Text, Limits, Options, Document))
     return Err;
   return writeCanonicalText(Document);
 }

@@ -49,7 +49,7 @@ public:
         limits(Limits), counts(Limits), options(Options), doc(Document),
         fast(qxlower::detail::threadReadPath() ==
              qxlower::detail::ReadPath::Fast),
-        spans(fast && Text.size() < ~uint32_t(0)) {
+        spans(fast && Text.size() < ~uint32_t(0)), decoded(Document.decoding) {
     doc.reset();
     doc.nodes.expect(Text.size());
     doc.text = begin;
@@ -168,19 +168,15 @@ private:
   /// inside it.
   bool openSpanned = false;
   const char *openStart = nullptr;
-  /// Sorts the \p Count names at \p Names, in text order, by a shape the
-  /// document keeps if they are its names; else sorts them and keeps their
-  /// shape if no name repeats. Returns whether the names are known to be
-  /// distinct: a kept shape's are.
-  bool sortByShape(uint32_t *Names, size_t Count);
   /// The innermost open container, or NoNode, with its elements or members
   /// so far, which its node gets when it closes or another opens in it.
   uint32_t open = NoNode;
   uint64_t openCount = 0;
   bool openIsObject = false;
   uint64_t depth = 0;
-  /// The decoded bytes of the escaped string being read.
-  std::string decoded;
+  /// The decoded bytes of the escaped string being read, in the document's
+  /// room.
+  std::string &decoded;
 };
 
 } // namespace
@@ -189,13 +185,14 @@ Error StrictJsonReader::fail(StringRef Message, const char *At) {
   uint32_t Duplicate = firstDuplicateName();
   if (Duplicate != NoNode)
     return duplicateName(Duplicate);
-  return make_error<StrictJsonError>(Message, text, At - begin);
+  return make_error<StrictJsonError>(*faultKindOfMessage(Message), text,
+                                     At - begin);
 }
 
 Error StrictJsonReader::duplicateName(uint32_t Name) {
   const CompactNode &Node = doc.nodes[Name];
   if (Node.kind() == CompactNode::String)
-    return make_error<StrictJsonError>(fault::DuplicateName, text,
+    return make_error<StrictJsonError>(FaultKind::DuplicateMemberName, text,
                                        Node.bytes() - 1 - begin);
   // A decoded name does not know where it stands in the text: the text is
   // read again up to it, which fails there.
@@ -355,103 +352,6 @@ Error StrictJsonReader::openContainer(bool IsObject) {
   return Error::success();
 }
 
-namespace {
-
-/// Orders member names, given as node indices, by UTF-16 code units.
-struct MemberNameOrder {
-  const CompactNodeStore &nodes;
-  bool operator()(uint32_t LHS, uint32_t RHS) const {
-    return compareMemberNameBytes(nodes[LHS].text(), nodes[RHS].text());
-  }
-};
-
-/// A member name, with its sort key.
-struct PrefixedName {
-  uint64_t prefix;
-  uint32_t node;
-};
-
-} // namespace
-
-/// Whether no two of the \p Count names at \p Names, sorted, are the same.
-static bool distinctSorted(const CompactNodeStore &Nodes, const uint32_t *Names,
-                           size_t Count) {
-  for (size_t I = 1; I < Count; ++I)
-    if (sameName(Nodes[Names[I - 1]], Nodes[Names[I]]))
-      return false;
-  return true;
-}
-
-/// Sorts the \p Count names at \p Names by insertion, as long as that
-/// moves no more than a few names for each: a large object is mostly
-/// written in order by its encoder, by bytes or by a rule of its own, with
-/// a few names out of place. Returns false, the names in some order, when
-/// there are too many out of place.
-static bool sortFewOutOfOrder(uint32_t *Names, size_t Count,
-                              const MemberNameOrder &Less) {
-  size_t MovesLeft = 4 * Count;
-  for (size_t I = 1; I < Count; ++I) {
-    uint32_t Name = Names[I];
-    size_t J = I;
-    for (; J != 0 && Less(Name, Names[J - 1]); --J) {
-      if (MovesLeft-- == 0) {
-        Names[J] = Name;
-        return false;
-      }
-      Names[J] = Names[J - 1];
-    }
-    Names[J] = Name;
-  }
-  return true;
-}
-
-/// Sorts the member names \p Names of one object by UTF-16 code units.
-/// Small objects sort keyed entries on the stack; larger ones sort the node
-/// indices in place, so that sorting takes no memory a member.
-static void sortMembers(const CompactNodeStore &Nodes, uint32_t *Names,
-                        size_t Count) {
-  constexpr size_t Small = 64;
-  if (Count > Small) {
-    MemberNameOrder Less{Nodes};
-    if (!sortFewOutOfOrder(Names, Count, Less))
-      std::sort(Names, Names + Count, Less);
-    return;
-  }
-  PrefixedName Entries[Small];
-  for (size_t I = 0; I < Count; ++I)
-    Entries[I] = {qxlower::detail::memberOrderPrefix(Nodes[Names[I]].text()),
-                  Names[I]};
-  SmallVector<PrefixedName, 0> Unused; // for the buckets of larger ones
-  qxlower::detail::sortMembersByName(
-      MutableArrayRef<PrefixedName>(Entries, Count), Unused,
-      [&](const PrefixedName &Entry) { return Nodes[Entry.node].text(); });
-  for (size_t I = 0; I < Count; ++I)
-    Names[I] = Entries[I].node;
-}
-
-bool StrictJsonReader::sortByShape(uint32_t *Names, size_t Count) {
-  const CompactNodeStore &Nodes = doc.nodes;
-  uint32_t TextOrder[MemberShapes::MaxMembers];
-  std::copy(Names, Names + Count, TextOrder);
-  auto NameAt = [&](size_t I) { return Nodes[TextOrder[I]].text(); };
-  if (const uint8_t *Order = doc.shapes.find(Count, NameAt)) {
-    for (size_t I = 0; I < Count; ++I)
-      Names[I] = TextOrder[Order[I]];
-    return true;
-  }
-  sortMembers(Nodes, Names, Count);
-  if (!distinctSorted(Nodes, Names, Count))
-    return false;
-  // Text order is node order: each sorted name's position is found by
-  // bisection.
-  uint8_t Order[MemberShapes::MaxMembers];
-  for (size_t I = 0; I < Count; ++I)
-    Order[I] = uint8_t(
-        std::lower_bound(TextOrder, TextOrder + Count, Names[I]) - TextOrder);
-  doc.shapes.keep(Count, NameAt, Order);
-  return true;
-}
-
 /// Makes room in \p Members for \p Count entries, doubling as a vector
 /// does; large room is fresh memory that is asked for huge pages.
 static void reserveMembers(std::vector<uint32_t> &Members, size_t Count) {
@@ -488,23 +388,14 @@ Error StrictJsonReader::closeContainer() {
     uint32_t *Names = Members.data() + Offset;
     size_t Count = Members.size() - Offset;
     // On the fast path, names already in order, each before the next, are
-    // neither sorted nor searched for a repeat.
-    bool Ordered = fast;
-    for (size_t I = 1; Ordered && I < Count; ++I)
-      Ordered = compareMemberNameBytes(Nodes[Names[I - 1]].text(),
-                                       Nodes[Names[I]].text());
-    Spanned = Spanned && Ordered;
-    if (!Ordered) {
-      bool Distinct;
-      if (fast && Count <= MemberShapes::MaxMembers) {
-        Distinct = sortByShape(Names, Count);
-      } else {
-        sortMembers(Nodes, Names, Count);
-        Distinct = distinctSorted(Nodes, Names, Count);
-      }
-      if (!Distinct)
-        return duplicateName(firstDuplicateName());
-    }
+    // neither sorted nor searched for a repeat, and an object of a shape
+    // kept takes its order.
+    qxlower::detail::NameOrder Order = qxlower::detail::orderMemberNames(
+        Names, Count, [&](uint32_t Name) { return Nodes[Name].text(); },
+        fast ? &doc.shapes : nullptr);
+    if (Order == qxlower::detail::NameOrder::Repeated)
+      return duplicateName(firstDuplicateName());
+    Spanned = Spanned && Order == qxlower::detail::NameOrder::InOrder;
     if (Spanned)
       Members.resize(Offset);
     else
@@ -547,7 +438,7 @@ Error StrictJsonReader::readMemberName(const char *Comma) {
   if (Error Err = readString())
     return Err;
   if (doc.nodes.size() - 1 == duplicateToLocate)
-    return make_error<StrictJsonError>(fault::DuplicateName, text,
+    return make_error<StrictJsonError>(FaultKind::DuplicateMemberName, text,
                                        NameStart - begin);
   skipWhitespace();
   if (cursor == end)
@@ -641,6 +532,17 @@ static bool isCanonicalPlainNumber(bool Negative, const char *Digits,
   return Nonzero - Fraction <= 5 && FractionEnd - Nonzero <= ExactDigits;
 }
 
+/// Whether the integer digits [\p Digits, \p End), without a leading zero,
+/// are above 2^53 - 1, the largest integer whose neighbours are binary64
+/// values too.
+static bool isUnsafeInteger(const char *Digits, const char *End) {
+  constexpr StringLiteral LargestSafe = "9007199254740991";
+  size_t Count = End - Digits;
+  if (Count != LargestSafe.size())
+    return Count > LargestSafe.size();
+  return StringRef(Digits, Count) > LargestSafe;
+}
+
 Error StrictJsonReader::readNumber() {
   const char *Start = cursor;
   bool Negative = *cursor == '-';
@@ -683,6 +585,11 @@ Error StrictJsonReader::readNumber() {
       Exponent = -Exponent;
   }
   size_t Length = cursor - Start;
+  // An integer token beyond binary64's exact integers, where the caller
+  // asks: checked once the token is read, and not at all otherwise.
+  if (LLVM_UNLIKELY(options.safeIntegers) && !HasExponent &&
+      Fraction == FractionEnd && isUnsafeInteger(Digits, IntegerEnd))
+    return fail(fault::UnsafeInteger, Start);
   if (!HasExponent && isCanonicalPlainNumber(Negative, Digits, IntegerEnd,
                                              Fraction, FractionEnd)) {
     if (Error Err = chargeOutput(Length, Start))
@@ -879,9 +786,10 @@ Error StrictJsonReader::readHexUnit(const char *Escape, uint16_t &Unit) {
 }
 
 Expected<json::Value>
-qxlower::parseStrictJson(StringRef Text, const CanonicalJsonLimits &Limits) {
+qxlower::parseStrictJson(StringRef Text, const CanonicalJsonLimits &Limits,
+                         const StrictJsonOptions &Options) {
   CompactDocument Document;
-  StrictJsonReader Reader(Text, Limits, {}, Document);
+  StrictJsonReader Reader(Text, Limits, Options, Document);
   if (Error Err = Reader.read())
     return Err;
   return buildJsonValue(Document);

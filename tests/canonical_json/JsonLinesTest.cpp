@@ -13,6 +13,7 @@
 #include "canonical_json/JsonTextCanonicalizer.h"
 #include "canonical_json/StrictJsonReader.h"
 
+#include "support/CanonicalText.h"
 #include "support/ErrorText.h"
 #include "support/Limits.h"
 
@@ -202,6 +203,30 @@ TEST(JsonLinesTest, NegativeZeroIsZeroWhenAllowed) {
     EXPECT_EQ(Result ? Result->str() : toString(Result.takeError()),
               Case.Allowed)
         << Case.Text;
+    // Every entry point that reads text takes the options.
+    EXPECT_EQ(
+        textOrError(canonicalizeJsonText(Case.Text, unlimitedLimits(), Allow)),
+        Case.Allowed)
+        << Case.Text;
+    Expected<json::Value> Tree =
+        parseStrictJson(Case.Text, unlimitedLimits(), Allow);
+    EXPECT_EQ(Tree ? textOrError(canonicalizeJson(*Tree, unlimitedLimits()))
+                   : toString(Tree.takeError()),
+              Case.Allowed)
+        << Case.Text;
+    JsonLinesCanonicalizer Lines(unlimitedLimits(), Allow);
+    std::string FromLines;
+    cantFail(Lines.canonicalizeLines(
+        Case.Text, 1, 0,
+        [&](const JsonLine &, StringRef Canonical) {
+          FromLines = Canonical.str();
+          return Error::success();
+        },
+        [&](const JsonLine &, Error Fault) {
+          FromLines = toString(std::move(Fault));
+          return Error::success();
+        }));
+    EXPECT_EQ(FromLines, Case.Allowed) << Case.Text;
     // By default, as canonicalizeJsonText: refused.
     JsonTextCanonicalizer Strict(unlimitedLimits());
     Expected<StringRef> Refused = Strict.canonicalize(Case.Text);

@@ -2,8 +2,13 @@
 
 #include "canonical_json/core/MemberOrder.h"
 
+#include "canonical_json/CanonicalJsonEmitter.h"
+
+#include "llvm/Support/JSON.h"
+
 #include "gtest/gtest.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -83,3 +88,36 @@ TEST(MemberOrderTest, DifferentPrefixesOrderNamesByUtf16) {
 }
 
 } // namespace
+
+TEST(MemberOrderTest, BucketsOfTwoInATreeObjectOfMoreThan256Members) {
+  // Every first byte from '!' to '~' holds exactly two names, and 'z' a
+  // hundred more, so that the large object's buckets by first byte are
+  // mostly of two, each pair in the table's order, which is the hash's.
+  json::Object Object;
+  std::vector<std::string> Names;
+  for (char First = '!'; First <= '~'; ++First)
+    for (const char *Rest : {"b", "a"})
+      Names.push_back(std::string(1, First) + Rest);
+  for (int I = 0; I < 100; ++I)
+    Names.push_back("z" + std::to_string(1000 + I));
+  for (size_t I = 0; I < Names.size(); ++I)
+    Object[Names[I]] = int64_t(I);
+  ASSERT_GT(Object.size(), 256u);
+  std::vector<std::string> Sorted(Object.size());
+  size_t Next = 0;
+  for (const auto &Member : Object)
+    Sorted[Next++] = Member.first.str();
+  std::sort(Sorted.begin(), Sorted.end());
+  std::string Expected = "{";
+  for (const std::string &Name : Sorted) {
+    if (Expected.size() > 1)
+      Expected += ",";
+    Expected += cantFail(canonicalizeJson(json::Value(Name),
+                                          CanonicalJsonLimits::unlimited())) +
+                ":" + std::to_string(*Object.getInteger(Name));
+  }
+  Expected += "}";
+  EXPECT_EQ(cantFail(canonicalizeJson(json::Value(std::move(Object)),
+                                      CanonicalJsonLimits::unlimited())),
+            Expected);
+}

@@ -234,3 +234,22 @@ TEST(ReadPathTest, TheJsonTestSuite) {
 }
 
 } // namespace
+
+TEST(ReadPathTest, NumbersThatTheRandomTextsSeldomSpell) {
+  // Six zeros after the point: below 1e-6, so never copied as it stands.
+  // Twenty digits: beyond what the fast number path may take whole.
+  const std::pair<const char *, const char *> Cases[] = {
+      {"0.0000001234", "1.234e-7"},
+      {"0.000001234", "0.000001234"},
+      {"-0.0000001", "-1e-7"},
+      {"40908115016849695000", "40908115016849695000"},
+      {"18446744073709551617", "18446744073709552000"},
+  };
+  for (const auto &[Text, Canonical] : Cases)
+    for (ReadPath Path : {ReadPath::Fast, ReadPath::Portable}) {
+      EXPECT_EQ(readOn(Path, Text), Canonical) << Text;
+      EXPECT_EQ(readOn(Path, "[" + std::string(Text) + "]"),
+                "[" + std::string(Canonical) + "]")
+          << Text;
+    }
+}

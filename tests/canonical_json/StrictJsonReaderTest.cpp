@@ -7,6 +7,7 @@
 
 #include "canonical_json/StrictJsonReader.h"
 #include "canonical_json/BindingError.h"
+#include "canonical_json/core/ByteScan.h"
 
 #include "support/CanonicalText.h"
 #include "support/ErrorText.h"
@@ -23,6 +24,7 @@ using namespace llvm;
 using namespace qxlower;
 using namespace qxlower::testsupport;
 using namespace std::string_literals;
+using qxlower::detail::ReadPath;
 
 namespace {
 
@@ -376,3 +378,48 @@ TEST(StrictJsonReaderTest, SortsLargeObjectsInEveryOrderTheirEncodersUse) {
 }
 
 } // namespace
+
+TEST(StrictJsonReaderTest, SafeIntegersRefusesIntegerTokensBeyondTwoToThe53) {
+  StrictJsonOptions Safe;
+  Safe.safeIntegers = true;
+  const std::string Refused =
+      "QXLOWER-BINDING-JSON: integer outside the exact binary64 range at byte ";
+  struct {
+    const char *Text;
+    std::string Expected;
+  } Cases[] = {
+      {"9007199254740991", "9007199254740991"},
+      {"-9007199254740991", "-9007199254740991"},
+      {"9007199254740992", Refused + "0 (line 1, column 1)"},
+      {"[1,-9007199254740992]", Refused + "3 (line 1, column 4)"},
+      {"{\"a\":\n 12345678901234567890}", Refused + "7 (line 2, column 2)"},
+      {"99999999999999999999999999", Refused + "0 (line 1, column 1)"},
+      {"9007199254740999", Refused + "0 (line 1, column 1)"},
+      // Not integer tokens: a fraction or an exponent.
+      {"1e20", "100000000000000000000"},
+      {"9007199254740993.0", "9007199254740992"},
+      {"12345678901234567890e0", "12345678901234567000"},
+      {"0", "0"},
+  };
+  for (const auto &Case : Cases)
+    for (ReadPath Path : {ReadPath::Fast, ReadPath::Portable}) {
+      SCOPED_TRACE(Case.Text);
+      qxlower::detail::ScopedReadPath Scope(Path);
+      EXPECT_EQ(
+          textOrError(canonicalizeJsonText(Case.Text, unlimitedLimits(), Safe)),
+          Case.Expected);
+      Expected<json::Value> Tree =
+          parseStrictJson(Case.Text, unlimitedLimits(), Safe);
+      EXPECT_EQ(Tree ? textOrError(canonicalizeJson(*Tree, unlimitedLimits()))
+                     : toString(Tree.takeError()),
+                Case.Expected);
+      JsonTextCanonicalizer Texts(unlimitedLimits(), Safe);
+      Expected<StringRef> Text = Texts.canonicalize(Case.Text);
+      EXPECT_EQ(Text ? Text->str() : toString(Text.takeError()), Case.Expected);
+      // Off by default: the nearest binary64 value.
+      EXPECT_EQ(canonicalFromText(Case.Text),
+                textOrError(canonicalizeJson(
+                    cantFail(parseStrictJson(Case.Text, unlimitedLimits())),
+                    unlimitedLimits())));
+    }
+}

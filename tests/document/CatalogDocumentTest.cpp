@@ -32,7 +32,7 @@ OpcodeDescriptor descriptor(std::string Operation, PortArity Inputs = {0, 0},
 
 std::string emit(ArrayRef<OpcodeDescriptor> Catalog) {
   return cantFail(
-      canonicalizeJson(buildCatalogDocument(Catalog), catalogJsonLimits()));
+      canonicalizeJson(buildCatalogDocument(Catalog), catalogLimits()));
 }
 
 TEST(CatalogDocumentTest, TheCatalogDocumentHoldsTheScopeEntryVerbatim) {

@@ -11,6 +11,7 @@
 //===----------------------------------------------------------------------===//
 
 #include "canonical_json/CanonicalJson.h"
+#include "support/FuzzCheck.h"
 
 #include "llvm/Support/raw_ostream.h"
 
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   StrictJsonOptions Options;
   Options.allowNegativeZero = Data[0] & 128;
   StringRef Text(reinterpret_cast<const char *>(Data) + 1, Size - 1);
-  const CanonicalJsonLimits Limits{4096, 16, 512, 256, 2048, 64, 32};
+  const CanonicalJsonLimits Limits = testsupport::fuzzLimits();
 
   // What the single-text reader gives, line by line: a line ends at LF, a
   // CR before the LF is left out, a blank line is skipped.

@@ -35,15 +35,9 @@ inline void fuzzCheck(const char *Fuzzer, bool Condition, const char *What) {
 
 /// Small limits, so that a fuzzer's inputs meet every one of them.
 inline CanonicalJsonLimits fuzzLimits() {
-  CanonicalJsonLimits Limits;
-  Limits.maxOutputBytes = 4096;
-  Limits.maxDepth = 16;
-  Limits.maxStructuralWork = 512;
-  Limits.maxStringBytes = 256;
-  Limits.maxTotalStringBytes = 2048;
-  Limits.maxArrayElements = 64;
-  Limits.maxObjectMembers = 32;
-  return Limits;
+  // In the order of the fields: output, depth, values, string, all strings,
+  // elements, members.
+  return {4096, 16, 512, 256, 2048, 64, 32};
 }
 
 /// Whether \p Message is the prefix, once, then one of \p Faults.

@@ -13,28 +13,18 @@
 #include "document/CatalogDocument.h"
 
 #include <cstdint>
-#include <limits>
 
 namespace qxlower {
 namespace testsupport {
 
 /// Every limit at its largest value: nothing is refused for its size.
 inline CanonicalJsonLimits unlimitedLimits() {
-  constexpr uint64_t Max = std::numeric_limits<uint64_t>::max();
-  CanonicalJsonLimits Limits;
-  Limits.maxOutputBytes = Max;
-  Limits.maxDepth = Max;
-  Limits.maxStructuralWork = Max;
-  Limits.maxStringBytes = Max;
-  Limits.maxTotalStringBytes = Max;
-  Limits.maxArrayElements = Max;
-  Limits.maxObjectMembers = Max;
-  return Limits;
+  return CanonicalJsonLimits::unlimited();
 }
 
 /// The limits of the catalog document, for trees that should meet them:
 /// the catalog's own, from the one place they are written.
-inline CanonicalJsonLimits catalogSizedLimits() { return catalogJsonLimits(); }
+inline CanonicalJsonLimits catalogSizedLimits() { return catalogLimits(); }
 
 /// The limit \p Field set to \p Value, every other limit at its largest.
 inline CanonicalJsonLimits limitsWith(uint64_t CanonicalJsonLimits::*Field,

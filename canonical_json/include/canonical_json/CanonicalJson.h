@@ -25,14 +25,11 @@
 ///
 /// Typical use:
 /// \code
-///   qxlower::CanonicalJsonLimits Limits;
-///   Limits.maxOutputBytes = 1 << 20;
+///   // Nothing limited but memory, then the limits that matter lowered.
+///   qxlower::CanonicalJsonLimits Limits =
+///       qxlower::CanonicalJsonLimits::unlimited();
 ///   Limits.maxDepth = 64;
-///   Limits.maxStructuralWork = 100000;
-///   Limits.maxStringBytes = 1 << 18;
-///   Limits.maxTotalStringBytes = 1 << 20;
-///   Limits.maxArrayElements = 1 << 16;
-///   Limits.maxObjectMembers = 1 << 12;
+///   Limits.maxOutputBytes = 1 << 20;
 ///   llvm::Expected<std::string> Text =
 ///       qxlower::canonicalizeJson(Tree, Limits);
 ///   if (!Text)

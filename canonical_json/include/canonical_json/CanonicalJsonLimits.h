@@ -11,7 +11,8 @@
 /// message, never whatever memory held. Start from unlimited() and lower
 /// what matters, or fill all seven, by name or in declaration order:
 /// \code
-///   qxlower::CanonicalJsonLimits Limits = qxlower::CanonicalJsonLimits::unlimited();
+///   qxlower::CanonicalJsonLimits Limits =
+///       qxlower::CanonicalJsonLimits::unlimited();
 ///   Limits.maxDepth = 64;
 ///   Limits.maxOutputBytes = 1 << 20;
 /// \endcode

@@ -5,9 +5,12 @@
 /// switch on, with its name (for bindings and logs) and its message.
 ///
 ///   - faultKind: the kind of an error the library made;
-///   - faultName: the kind's identifier in snake case ("duplicate_member_name");
+///   - faultName: the kind's identifier in snake case
+///   ("duplicate_member_name");
 ///   - faultMessage: the kind's message, as the error's text carries it after
-///     its prefix ("duplicate member name").
+///     its prefix ("duplicate member name");
+///   - faultKindOfMessage: the kind of a message;
+///   - faultText: an error's message without prefix and position.
 ///
 /// A caller never needs to take an error's text apart:
 /// \code
@@ -27,10 +30,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace qxlower {
 
-/// One value for every message an error of the library can carry.
+/// One value for every message an error of the library can carry. Kinds
+/// keep their names; new ones are added at the end of their group.
 enum class FaultKind : uint8_t {
   // The seven limits.
   MaximumDepthExceeded,
@@ -89,6 +94,10 @@ llvm::StringRef faultName(FaultKind Kind);
 /// The message of \p Kind without prefix or position: "duplicate member
 /// name".
 llvm::StringRef faultMessage(FaultKind Kind);
+
+/// The kind whose message is \p Message, exactly, without prefix or
+/// position; std::nullopt if no kind has it.
+std::optional<FaultKind> faultKindOfMessage(llvm::StringRef Message);
 
 /// The message of an error the library made, without its prefix and, for a
 /// StrictJsonError, without its position: what faultMessage gives for its

@@ -10,7 +10,7 @@
 ///
 /// JsonTextCanonicalizer keeps the reader's document and the output's room
 /// from text to text, so that a small text costs no allocation once the first
-/// has been read, and it takes StrictJsonOptions.
+/// has been read. Both take StrictJsonOptions.
 //
 //===----------------------------------------------------------------------===//
 
@@ -29,14 +29,16 @@
 
 namespace qxlower {
 
-/// Reads \p Text as parseStrictJson does and returns the canonical text of
-/// the value, the bytes canonicalizeJson writes for parseStrictJson's tree,
-/// or the same error. Builds no tree: the working memory beyond \p Text and
-/// the result is at most 24 bytes a value and member name, plus the decoded
-/// bytes of escaped strings and under 3 MiB, whatever the shape of the text;
-/// no native stack is used per level, so no depth needs a cap.
+/// Reads \p Text as parseStrictJson does, with \p Options, and returns the
+/// canonical text of the value, the bytes canonicalizeJson writes for
+/// parseStrictJson's tree, or the same error. Builds no tree: the working
+/// memory beyond \p Text and the result is at most 24 bytes a value and member
+/// name, plus the decoded bytes of escaped strings and under 3 MiB, whatever
+/// the shape of the text; no native stack is used per level, so no depth needs
+/// a cap.
 llvm::Expected<std::string>
-canonicalizeJsonText(llvm::StringRef Text, const CanonicalJsonLimits &Limits);
+canonicalizeJsonText(llvm::StringRef Text, const CanonicalJsonLimits &Limits,
+                     const StrictJsonOptions &Options = {});
 
 /// Canonicalizes text after text under one set of limits and options. Not
 /// shared between threads: give each thread its own.
@@ -50,9 +52,8 @@ public:
 
   /// Reads \p Text as canonicalizeJsonText does and returns its canonical
   /// text, which stays valid until the next call; or the same error as
-  /// canonicalizeJsonText, a StrictJsonError. The bytes are those of
-  /// canonicalizeJsonText, except that negative zero is written 0 when the
-  /// options allow it.
+  /// canonicalizeJsonText, a StrictJsonError: the bytes that
+  /// canonicalizeJsonText gives under the same limits and options.
   llvm::Expected<llvm::StringRef> canonicalize(llvm::StringRef Text);
 
   /// As canonicalize(Text), and, where given, tells \p OnWritten of the

@@ -10,11 +10,12 @@
 #ifndef QXLOWER_CANONICAL_JSON_STRICTJSONERROR_H
 #define QXLOWER_CANONICAL_JSON_STRICTJSONERROR_H
 
+#include "canonical_json/FaultKind.h"
+
 #include "llvm/ADT/StringRef.h"
 #include "llvm/Support/Error.h"
 
 #include <cstdint>
-#include <string>
 
 namespace qxlower {
 
@@ -27,15 +28,17 @@ class StrictJsonError : public llvm::ErrorInfo<StrictJsonError> {
 public:
   static char ID;
 
-  /// The error with \p Message at byte \p Offset of \p Text.
-  StrictJsonError(llvm::StringRef Message, llvm::StringRef Text,
-                  uint64_t Offset);
+  /// The error of \p Kind at byte \p Offset of \p Text.
+  StrictJsonError(FaultKind Kind, llvm::StringRef Text, uint64_t Offset);
 
   void log(llvm::raw_ostream &OS) const override;
   std::error_code convertToErrorCode() const override;
 
-  /// The fault, without the prefix and position ("duplicate member name").
-  llvm::StringRef fault() const { return text; }
+  /// The kind of the fault.
+  FaultKind kind() const { return faultKind; }
+  /// The fault's message, without the prefix and position ("duplicate
+  /// member name"): faultMessage(kind()).
+  llvm::StringRef fault() const { return faultMessage(faultKind); }
   /// The byte offset of the fault, from 0.
   uint64_t offset() const { return byteOffset; }
   /// The line of the fault, from 1.
@@ -44,7 +47,7 @@ public:
   uint64_t column() const { return columnNumber; }
 
 private:
-  std::string text;
+  FaultKind faultKind;
   uint64_t byteOffset;
   uint64_t lineNumber;
   uint64_t columnNumber;

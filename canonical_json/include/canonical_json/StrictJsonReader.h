@@ -40,6 +40,7 @@
 #include "canonical_json/CanonicalJsonLimits.h"
 #include "canonical_json/JsonTextCanonicalizer.h"
 #include "canonical_json/StrictJsonError.h"
+#include "canonical_json/StrictJsonOptions.h"
 
 #include "llvm/ADT/StringRef.h"
 #include "llvm/Support/Error.h"
@@ -47,21 +48,23 @@
 
 namespace qxlower {
 
-/// Reads \p Text as one JSON value under \p Limits. Numbers are held as
-/// doubles, strings and member names as their decoded UTF-8 bytes.
+/// Reads \p Text as one JSON value under \p Limits and \p Options. Numbers are
+/// held as doubles, strings and member names as their decoded UTF-8 bytes.
 ///
 /// Fails at the first fault, in text order, with a message of the reader
 /// ("duplicate member name", "lone surrogate escape", "number out of
 /// range", ...), of UTF-8 validation ("invalid UTF-8 lead byte", ...) or of
 /// a limit ("maximum depth exceeded", ...), as canonicalizeJson words them,
-/// each with its position. The output byte limit is held against the exact
+/// each with its position. Negative zero allowed by \p Options is read as
+/// 0. The output byte limit is held against the exact
 /// length of the canonical text, as canonicalizeJson measures it.
 ///
 /// Cost: one pass over the text, then the tree: each json::Object at least
 /// 4 KiB, each string and name a heap copy; the tree's destructor recurses
 /// once a level, so keep maxDepth within the calling thread's stack.
 llvm::Expected<llvm::json::Value>
-parseStrictJson(llvm::StringRef Text, const CanonicalJsonLimits &Limits);
+parseStrictJson(llvm::StringRef Text, const CanonicalJsonLimits &Limits,
+                const StrictJsonOptions &Options = {});
 
 } // namespace qxlower
 
