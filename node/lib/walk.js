@@ -14,8 +14,8 @@ const NULL = 0, FALSE = 1, TRUE = 2, NUMBER = 3, STRING = 4, MEMBER_NAME = 5,
   BEGIN_OBJECT = 6, END_OBJECT = 7, BEGIN_ARRAY = 8, END_ARRAY = 9;
 
 // From this depth on, each container is looked for among those that hold
-// it: only a cycle makes a value this deep in practice, and checking below
-// it would cost every value.
+// it. A cycle makes a value endlessly deep, so it is always found there;
+// checking every container from the root would cost every value.
 const CYCLE_CHECK_DEPTH = 256;
 const objectPrototype = Object.prototype;
 const booleanValueOf = Boolean.prototype.valueOf;
@@ -29,8 +29,8 @@ class Tape {
     // Every string and name, one after another: appending makes a rope,
     // which the addon reads flat once.
     this.strings = '';
-    // The containers open, from the root, and from CYCLE_CHECK_DEPTH on the
-    // same as a set.
+    // The containers open, from the root; once CYCLE_CHECK_DEPTH are open,
+    // the same as a set.
     this.path = [];
     this.deepPath = null;
     this.busy = false;
@@ -83,11 +83,6 @@ class Tape {
       if (this.deepPath.has(container))
         throw new TypeError('canonicalize: the value is circular (an object or array holds itself)');
       this.deepPath.add(container);
-    } else {
-      for (let i = 0; i < path.length; i++) {
-        if (path[i] === container)
-          throw new TypeError('canonicalize: the value is circular (an object or array holds itself)');
-      }
     }
     path.push(container);
   }

@@ -37,7 +37,7 @@ test('the tarball installs into an empty project; require and import work', { sk
       "const q = require('quillex-canonical-json');" +
       "console.log(q.canonicalize({b: [1.0, 'é'], a: 1e21}));" +
       "try { q.canonicalizeText('{\"a\":1,\"a\":2}') } catch (e) { console.log(e instanceof q.CanonicalJsonError, e.kind, e.offset) }"], project);
-    assert.equal(required, '{"a":1e+21,"b":[1,"é"]}\ntrue duplicate_member_name 8\n');
+    assert.equal(required, '{"a":1e+21,"b":[1,"é"]}\ntrue duplicate_member_name 7\n');
     fs.writeFileSync(path.join(project, 'use.mjs'),
       "import q, { canonicalize, canonicalizeText, isCanonical, CanonicalJsonError } from 'quillex-canonical-json';\n" +
       "console.log(canonicalize([true, null]), canonicalizeText(Buffer.from('[1e2]')).toString(), isCanonical('[1]\\n'),\n" +
