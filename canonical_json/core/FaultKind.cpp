@@ -6,6 +6,7 @@
 #include "canonical_json/StrictJsonError.h"
 #include "canonical_json/core/Faults.h"
 
+#include <iterator>
 #include <system_error>
 
 using namespace llvm;

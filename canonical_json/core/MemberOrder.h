@@ -228,10 +228,18 @@ bool distinctSortedNames(const uint32_t *Names, size_t Count, NameFn NameOf) {
 /// from value to value. The objects of an array of records, and the records
 /// of JSON Lines, mostly repeat a few shapes: an object of the same names
 /// in the same order as a shape kept takes its order without sorting.
+///
+/// A cache for one text, or one call, whose names outlive it may view them
+/// where they are rather than copy them (the tree road's, for one tree); a
+/// cache kept from text to text copies them.
 class MemberShapes {
 public:
   /// Objects of at most this many members are kept.
   static constexpr size_t MaxMembers = 64;
+
+  /// A cache that copies the names it keeps, or, unless \p CopiesNames,
+  /// views them where they are, so that they must outlive it.
+  explicit MemberShapes(bool CopiesNames = true) : copiesNames(CopiesNames) {}
 
   /// The order by name of the \p Count names that \p NameAt gives by
   /// position in text order, as positions in text order; nullptr unless a
@@ -258,10 +266,21 @@ public:
     next = (next + 1) % KeptShapes;
     Kept.count = uint32_t(Count);
     Kept.names.clear();
+    if (copiesNames) {
+      // Room for all the names first, so that none moves once copied.
+      size_t Bytes = 0;
+      for (size_t I = 0; I < Count; ++I)
+        Bytes += NameAt(I).size();
+      Kept.names.reserve(Bytes);
+    }
     for (size_t I = 0; I < Count; ++I) {
       llvm::StringRef Name = NameAt(I);
       Kept.sizes[I] = Name.size();
-      Kept.names.append(Name.data(), Name.size());
+      Kept.starts[I] = Name.data();
+      if (copiesNames) {
+        Kept.starts[I] = Kept.names.data() + Kept.names.size();
+        Kept.names.append(Name.data(), Name.size());
+      }
       Kept.order[I] = Order[I];
     }
   }
@@ -272,34 +291,52 @@ private:
   struct Shape {
     /// No shape: no object has no members and is sorted.
     uint32_t count = 0;
-    /// The names in text order, one after the other, and their sizes.
+    /// The names in text order: where each starts (in names, if copied),
+    /// and its size.
     std::string names;
+    const char *starts[MaxMembers];
     uint64_t sizes[MaxMembers];
     uint8_t order[MaxMembers];
   };
 
+  /// Whether the \p Size bytes at \p LHS and \p RHS are the same. Names
+  /// are short: up to 16 bytes, two overlapping words beat a call of
+  /// memcmp.
+  static bool sameBytes(const char *LHS, const char *RHS, size_t Size) {
+    using namespace llvm::support::endian;
+    if (Size >= 8) {
+      if (Size > 16)
+        return std::memcmp(LHS, RHS, Size) == 0;
+      return read64le(LHS) == read64le(RHS) &&
+             read64le(LHS + Size - 8) == read64le(RHS + Size - 8);
+    }
+    if (Size >= 4)
+      return read32le(LHS) == read32le(RHS) &&
+             read32le(LHS + Size - 4) == read32le(RHS + Size - 4);
+    for (size_t Byte = 0; Byte < Size; ++Byte)
+      if (LHS[Byte] != RHS[Byte])
+        return false;
+    return true;
+  }
+
   /// Whether \p NameAt gives the names of \p Kept, which has as many.
   template <typename NameFn>
   static bool sameNames(const Shape &Kept, NameFn NameAt) {
-    const char *Names = Kept.names.data();
     for (size_t I = 0; I < Kept.count; ++I) {
       llvm::StringRef Name = NameAt(I);
       if (Name.size() != Kept.sizes[I])
         return false;
-      // Names are short: a loop beats a call of memcmp.
-      if (Name.size() < 16) {
-        for (size_t Byte = 0; Byte < Name.size(); ++Byte)
-          if (Names[Byte] != Name[Byte])
-            return false;
-      } else if (std::memcmp(Names, Name.data(), Name.size()) != 0) {
+      const char *Names = Kept.starts[I];
+      // The same bytes, as the names of a tree's objects often are; else
+      // compared.
+      if (Name.data() != Names && !sameBytes(Name.data(), Names, Name.size()))
         return false;
-      }
-      Names += Name.size();
     }
     return true;
   }
 
   Shape shapes[KeptShapes];
+  bool copiesNames;
   /// The shape to replace next, and the one found last.
   size_t next = 0;
   size_t found = 0;

@@ -80,21 +80,15 @@ private:
 static_assert(alignof(json::Object::value_type) >= 2,
               "a bucket's address leaves its low bit free");
 
-/// Objects of this many members remember their order for the next object
-/// with as many members. Objects of one shape, such as the records of an
-/// array, have the same names in the same table order, and so the same
-/// order by name: a match is checked name by name and spares the sort.
+/// Objects of this many members keep their order in the call's
+/// MemberShapes for the next object of the same names. Objects of one shape,
+/// such as the records of an array, have the same names in the same table
+/// order, and so the same order by name: a match is checked name by name
+/// and spares the sort.
 constexpr size_t MinShapeMembers = 3;
 constexpr size_t MaxShapeMembers = 16;
-constexpr size_t NumShapes = 4;
-
-/// The order of the last object sorted with a given number of members.
-struct MemberShape {
-  /// Its names in table order.
-  SmallVector<StringRef, MaxShapeMembers> names;
-  /// For each place in the order by name, the member's place in table order.
-  uint8_t tablePlace[MaxShapeMembers];
-};
+static_assert(MaxShapeMembers <= MemberShapes::MaxMembers,
+              "the shapes kept fit the cache");
 
 /// Where the entries of each object with members start in the measuring
 /// pass's member list. The measuring pass walks each object's table once,
@@ -198,13 +192,9 @@ private:
   /// member list, knowing whether the name's canonical form is its bytes
   /// between quotes.
   Error measureName(const json::Object::value_type &Member);
-  /// Sorts \p Entries, one object's in table order, by name: as the last
+  /// Sorts \p Entries, one object's in table order, by name: as an earlier
   /// object of the same shape, or by their keys.
   void sortMembers(MutableArrayRef<MemberEntry> Entries);
-  /// Puts \p Entries in the order of the remembered shape \p Shape, if they
-  /// have its names in its table order.
-  static bool reuseShape(const MemberShape &Shape,
-                         MutableArrayRef<MemberEntry> Entries);
 
   LimitCounter counts;
   SmallVector<MeasureWorkItem, 64> workStack;
@@ -215,7 +205,9 @@ private:
   /// a few growing blocks a call.
   SmallVector<MemberEntry, InlineMemberRoom> members;
   SmallVector<MemberEntry, 0> sortScratch;
-  MemberShape shapes[NumShapes];
+  /// The orders of the last objects sorted, viewing the tree's names,
+  /// which outlive the call.
+  MemberShapes shapes{/*CopiesNames=*/false};
   RecordedObjects objects;
   /// The objects the map has room for.
   size_t objectsRoom = FirstTableObjects;
@@ -435,52 +427,36 @@ Error CanonicalJsonMeasurer::measureObject(const json::Object &Object,
   return Error::success();
 }
 
-bool CanonicalJsonMeasurer::reuseShape(const MemberShape &Shape,
-                                       MutableArrayRef<MemberEntry> Entries) {
-  size_t Count = Entries.size();
-  if (Shape.names.size() != Count)
-    return false;
-  for (size_t Place = 0; Place != Count; ++Place) {
-    StringRef Name = Entries[Place].name(), Known = Shape.names[Place];
-    if (Name.size() != Known.size())
-      return false;
-    if (Name.data() != Known.data() && !Name.empty() &&
-        std::memcmp(Name.data(), Known.data(), Name.size()) != 0)
-      return false;
-  }
-  MemberEntry TableOrder[MaxShapeMembers];
-  std::copy(Entries.begin(), Entries.end(), TableOrder);
-  for (size_t Place = 0; Place != Count; ++Place)
-    Entries[Place] = TableOrder[Shape.tablePlace[Place]];
-  return true;
-}
-
 void CanonicalJsonMeasurer::sortMembers(MutableArrayRef<MemberEntry> Entries) {
   size_t Count = Entries.size();
   bool HasShapeSize = Count >= MinShapeMembers && Count <= MaxShapeMembers;
-  MemberShape &Shape = shapes[Count % NumShapes];
-  if (HasShapeSize && reuseShape(Shape, Entries))
-    return;
   MemberEntry TableOrder[MaxShapeMembers];
-  if (HasShapeSize)
+  if (HasShapeSize) {
     std::copy(Entries.begin(), Entries.end(), TableOrder);
+    auto NameAt = [&](size_t Place) { return TableOrder[Place].name(); };
+    if (const uint8_t *Order = shapes.find(Count, NameAt)) {
+      for (size_t Place = 0; Place != Count; ++Place)
+        Entries[Place] = TableOrder[Order[Place]];
+      return;
+    }
+  }
   for (MemberEntry &Entry : Entries)
     Entry.prefix = qxlower::detail::memberOrderPrefix(Entry.name());
   qxlower::detail::sortMembersByName(Entries, sortScratch, nameOf);
   if (!HasShapeSize)
     return;
-  Shape.names.clear();
-  for (const MemberEntry &Entry : ArrayRef<MemberEntry>(TableOrder, Count))
-    Shape.names.push_back(Entry.name());
   // Table order is address order: each sorted entry's place is found by its
   // bucket's address.
+  uint8_t Order[MaxShapeMembers];
   for (size_t Place = 0; Place != Count; ++Place)
-    Shape.tablePlace[Place] = uint8_t(
+    Order[Place] = uint8_t(
         std::lower_bound(TableOrder, TableOrder + Count, Entries[Place],
                          [](const MemberEntry &LHS, const MemberEntry &RHS) {
                            return LHS.address() < RHS.address();
                          }) -
         TableOrder);
+  shapes.keep(
+      Count, [&](size_t Place) { return TableOrder[Place].name(); }, Order);
 }
 
 Error CanonicalJsonMeasurer::measureName(

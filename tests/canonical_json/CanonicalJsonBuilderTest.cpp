@@ -73,9 +73,7 @@ std::string replay(CanonicalJsonBuilder &Builder, StringRef Text, Feed How) {
       else
         Step = IsName ? Builder.memberName(ArrayRef<uint16_t>(utf16Of(Utf8)))
                       : Builder.string(ArrayRef<uint16_t>(utf16Of(Utf8)));
-    } else if (Text.substr(At).startswith("true") ||
-               Text.substr(At).startswith("false") ||
-               Text.substr(At).startswith("null")) {
+    } else if (Byte == 't' || Byte == 'f' || Byte == 'n') {
       Step = Byte == 'n' ? Builder.null() : Builder.boolean(Byte == 't');
       At += Byte == 'f' ? 5 : 4;
     } else {

@@ -121,3 +121,33 @@ TEST(MemberOrderTest, BucketsOfTwoInATreeObjectOfMoreThan256Members) {
                                       CanonicalJsonLimits::unlimited())),
             Expected);
 }
+
+TEST(MemberOrderTest, AShapeIsFoundOnlyForTheSameNamesCopiedOrViewed) {
+  // Names of every length around the word sizes, each changed at each byte:
+  // a shape kept for the names is found for equal bytes elsewhere, and for
+  // no name that differs anywhere.
+  for (bool Copies : {true, false}) {
+    for (size_t Size = 0; Size <= 20; ++Size) {
+      MemberShapes Shapes(Copies);
+      std::string Kept[2] = {std::string(Size, 'k') + "0",
+                             std::string(Size, 'k')};
+      const uint8_t Order[2] = {1, 0};
+      auto KeptAt = [&](size_t I) { return StringRef(Kept[I]); };
+      Shapes.keep(2, KeptAt, Order);
+      std::string Same[2] = {Kept[0], Kept[1]};
+      const uint8_t *Found =
+          Shapes.find(2, [&](size_t I) { return StringRef(Same[I]); });
+      ASSERT_NE(Found, nullptr) << Size;
+      EXPECT_EQ(Found[0], 1);
+      EXPECT_EQ(Found[1], 0);
+      for (size_t At = 0; At < Size; ++At) {
+        std::string Changed[2] = {Kept[0], Kept[1]};
+        Changed[1][At] = 'x';
+        EXPECT_EQ(
+            Shapes.find(2, [&](size_t I) { return StringRef(Changed[I]); }),
+            nullptr)
+            << Size << " " << At << (Copies ? " copied" : " viewed");
+      }
+    }
+  }
+}

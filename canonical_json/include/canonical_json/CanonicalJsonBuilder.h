@@ -30,9 +30,19 @@
 /// an object, an end that closes nothing or the other kind, a second root)
 /// fails with "builder calls do not form one JSON value".
 ///
-/// Every error is a StringError of makeBindingError with no position; the
-/// first one leaves the builder failed until reset(), and every later call
-/// returns that same fault again, so a caller may check only finish().
+/// Every error is a StringError of makeBindingError with no position (its
+/// kind by faultKind); the first one leaves the builder failed until
+/// finish() or reset(), and every later call returns that same fault again,
+/// so a caller may check only finish(). The limits are held as the strict
+/// reader holds them for the value's text: the output byte limit against
+/// the exact canonical length, the depth and structural work limits as each
+/// value begins, the string limits on each name and string, an array's or
+/// object's limit as each element or member is added.
+///
+/// Cost: 16 bytes a value and member name and 4 more a member name, 24 a
+/// level of nesting, the bytes of strings and names, and the text; no
+/// native stack per level, so a value nested a million deep is built as a
+/// shallow one.
 //
 //===----------------------------------------------------------------------===//
 
@@ -89,8 +99,11 @@ public:
   /// 2^53 - 1 in magnitude under safeIntegers.
   llvm::Error integer(int64_t Value);
   /// A number from its JSON number text, read exactly as the strict reader
-  /// reads a number token: for integers beyond 64 bits ("number out of
-  /// range" beyond binary64, safeIntegers held to the token).
+  /// reads a number token, with its faults ("leading zero in number",
+  /// "number out of range" beyond binary64, ...), safeIntegers held to the
+  /// token: for integers beyond 64 bits, or a decimal a caller holds as
+  /// text. Anything but one number token, without space around it, fails
+  /// with the reader's fault or "invalid number".
   llvm::Error numberText(llvm::StringRef Text);
 
   /// true, false and null.
@@ -98,9 +111,10 @@ public:
   llvm::Error null();
 
   /// Ends the value: returns its canonical text, which stays valid until the
-  /// next call of the builder, and makes the builder ready for the next
-  /// value. Fails with the first fault met, or with "builder calls do not
-  /// form one JSON value" when no value, or an unfinished one, was given.
+  /// next finish(), and makes the builder ready for the next value, whether
+  /// it succeeds or fails. Fails with the first fault met, or with "builder
+  /// calls do not form one JSON value" when no value, or an unfinished one,
+  /// was given.
   llvm::Expected<llvm::StringRef> finish();
 
   /// Forgets the value being built and any fault, keeping the room.
