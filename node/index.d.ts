@@ -73,6 +73,7 @@ export function canonicalize(value: unknown, options?: CanonicalJsonOptions): st
  */
 export function canonicalizeText(text: string, options?: CanonicalJsonOptions): string;
 export function canonicalizeText(text: Uint8Array, options?: CanonicalJsonOptions): Buffer;
+export function canonicalizeText(text: string | Uint8Array, options?: CanonicalJsonOptions): string | Buffer;
 
 /** Whether the text is canonical JSON as it stands (one final LF allowed). */
 export function isCanonical(text: string | Uint8Array): boolean;

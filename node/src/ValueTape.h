@@ -4,9 +4,9 @@
 /// The tape that lib/walk.js fills while it walks a JavaScript value as
 /// JSON.stringify reads it: one operation a piece, in the order of the
 /// value's text. Strings and member names are the UTF-16 units of one
-/// joined string, each taking the length that follows its operation;
-/// numbers are the entries of a Float64Array, in order. walk.js holds the
-/// same numbers.
+/// string, all of them one after another, each taking the length that
+/// follows its operation; numbers are the entries of a Float64Array, in
+/// order. walk.js spells the same operation codes.
 //
 //===----------------------------------------------------------------------===//
 
