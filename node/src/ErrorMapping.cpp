@@ -41,6 +41,11 @@ Napi::Value qxlower::node::throwLibraryError(Napi::Env Env,
     Line = Napi::Number::New(Env, static_cast<double>(LineNumber));
     Column = Napi::Number::New(Env, static_cast<double>(ColumnNumber));
   }
+  // The addon loaded without index.js has no factory: a plain Error.
+  if (Factory.IsEmpty()) {
+    Napi::Error::New(Env, Message).ThrowAsJavaScriptException();
+    return Undefined;
+  }
   Napi::Value Error =
       Factory.Call({Napi::String::New(Env, Kind),
                     Napi::String::New(Env, Message), Offset, Line, Column});

@@ -15,6 +15,8 @@
 
 #include "llvm/ADT/ArrayRef.h"
 
+#include <algorithm>
+
 using namespace llvm;
 using namespace qxlower;
 using namespace qxlower::node;
@@ -94,23 +96,31 @@ Napi::Value AddonState::canonicalizeTape(const Napi::CallbackInfo &Info) {
   CallSettings Settings;
   if (!readSettings(Env, Info[4], Settings))
     return Env.Undefined();
-  if (!Info[0].IsTypedArray() || !Info[1].IsNumber() ||
-      !Info[2].IsTypedArray() || !Info[3].IsString() ||
-      Info[0].As<Napi::TypedArray>().TypedArrayType() != napi_int32_array ||
-      Info[2].As<Napi::TypedArray>().TypedArrayType() != napi_float64_array) {
-    Napi::TypeError::New(Env, "the value's tape was not made by walk.js")
-        .ThrowAsJavaScriptException();
+  // One query of each typed array: a tiny value's call is mostly this.
+  napi_env RawEnv = Env;
+  napi_typedarray_type OpsType, NumbersType;
+  size_t OpsLength = 0, NumbersLength = 0;
+  void *OpsData = nullptr, *NumbersData = nullptr;
+  int64_t OpCount = 0;
+  napi_value Strings = Info[3];
+  napi_valuetype StringsType;
+  if (napi_get_typedarray_info(RawEnv, Info[0], &OpsType, &OpsLength, &OpsData,
+                               nullptr, nullptr) != napi_ok ||
+      napi_get_typedarray_info(RawEnv, Info[2], &NumbersType, &NumbersLength,
+                               &NumbersData, nullptr, nullptr) != napi_ok ||
+      napi_get_value_int64(RawEnv, Info[1], &OpCount) != napi_ok ||
+      napi_typeof(RawEnv, Strings, &StringsType) != napi_ok ||
+      OpsType != napi_int32_array || NumbersType != napi_float64_array ||
+      StringsType != napi_string || OpCount < 0) {
+    // A failed query leaves an exception pending only for a bad argument.
+    if (!Env.IsExceptionPending())
+      Napi::TypeError::New(Env, "the value's tape was not made by walk.js")
+          .ThrowAsJavaScriptException();
     return Env.Undefined();
   }
-  Napi::Int32Array Ops = Info[0].As<Napi::Int32Array>();
-  size_t OpCount = static_cast<size_t>(Info[1].As<Napi::Number>().Int64Value());
-  if (OpCount > Ops.ElementLength())
-    OpCount = Ops.ElementLength();
-  Napi::Float64Array Numbers = Info[2].As<Napi::Float64Array>();
+  size_t Ops = std::min(static_cast<size_t>(OpCount), OpsLength);
 
   size_t UnitCount = 0;
-  napi_env RawEnv = Env;
-  napi_value Strings = Info[3];
   napi_get_value_string_utf16(RawEnv, Strings, nullptr, 0, &UnitCount);
   char16_t *Units = utf16.reserve(UnitCount + 1);
   napi_get_value_string_utf16(RawEnv, Strings, Units, UnitCount + 1,
@@ -118,8 +128,8 @@ Napi::Value AddonState::canonicalizeTape(const Napi::CallbackInfo &Info) {
 
   CanonicalJsonBuilder &Builder = builders.get(Settings);
   TapeReader Reader{
-      Builder, ArrayRef<int32_t>(Ops.Data(), OpCount),
-      ArrayRef<double>(Numbers.Data(), Numbers.ElementLength()),
+      Builder, ArrayRef<int32_t>(static_cast<const int32_t *>(OpsData), Ops),
+      ArrayRef<double>(static_cast<const double *>(NumbersData), NumbersLength),
       ArrayRef<uint16_t>(reinterpret_cast<const uint16_t *>(Units), UnitCount)};
   Error Fed = Reader.feed();
   if (Fed) {
