@@ -8,14 +8,14 @@
 
 #include "canonical_json/CanonicalJsonBuilder.h"
 #include "canonical_json/JsonTextCanonicalizer.h"
+#include "support/BuilderReplay.h"
 #include "support/ErrorText.h"
 #include "support/Limits.h"
 
-#include "llvm/Support/ConvertUTF.h"
-#include "llvm/Support/JSON.h"
 #include "gtest/gtest.h"
 
-#include <cstdlib>
+#include <functional>
+#include <limits>
 #include <string>
 
 using namespace llvm;
@@ -23,81 +23,6 @@ using namespace qxlower;
 using namespace qxlower::testsupport;
 
 namespace {
-
-/// How a replay gives strings and numbers to the builder.
-enum class Feed { Utf8AndText, Utf16AndBinary64 };
-
-/// The UTF-16 code units of \p Utf8.
-SmallVector<uint16_t, 16> utf16Of(StringRef Utf8) {
-  SmallVector<UTF16, 16> Units;
-  EXPECT_TRUE(convertUTF8ToUTF16String(Utf8, Units));
-  return SmallVector<uint16_t, 16>(Units.begin(), Units.end());
-}
-
-/// Feeds the valid JSON text \p Text to \p Builder token by token, in text
-/// order, and returns the builder's result: its text, or its error's text.
-std::string replay(CanonicalJsonBuilder &Builder, StringRef Text, Feed How) {
-  Error Err = Error::success();
-  size_t At = 0;
-  auto SkipSpace = [&] {
-    while (At < Text.size() && StringRef(" \t\r\n,:").contains(Text[At]))
-      ++At;
-  };
-  while (true) {
-    SkipSpace();
-    if (At == Text.size())
-      break;
-    char Byte = Text[At];
-    Error Step = Error::success();
-    if (Byte == '{' || Byte == '[' || Byte == '}' || Byte == ']') {
-      ++At;
-      Step = Byte == '{'   ? Builder.beginObject()
-             : Byte == '[' ? Builder.beginArray()
-             : Byte == '}' ? Builder.endObject()
-                           : Builder.endArray();
-    } else if (Byte == '"') {
-      size_t End = At + 1;
-      while (Text[End] != '"')
-        End += Text[End] == '\\' ? 2 : 1;
-      Expected<json::Value> Decoded = json::parse(Text.slice(At, End + 1));
-      EXPECT_TRUE(bool(Decoded)) << toString(Decoded.takeError());
-      std::string Utf8 = Decoded->getAsString()->str();
-      At = End + 1;
-      size_t After = At;
-      while (After < Text.size() && StringRef(" \t\r\n").contains(Text[After]))
-        ++After;
-      bool IsName = After < Text.size() && Text[After] == ':';
-      if (How == Feed::Utf8AndText)
-        Step = IsName ? Builder.memberName(StringRef(Utf8))
-                      : Builder.string(StringRef(Utf8));
-      else
-        Step = IsName ? Builder.memberName(ArrayRef<uint16_t>(utf16Of(Utf8)))
-                      : Builder.string(ArrayRef<uint16_t>(utf16Of(Utf8)));
-    } else if (Byte == 't' || Byte == 'f' || Byte == 'n') {
-      Step = Byte == 'n' ? Builder.null() : Builder.boolean(Byte == 't');
-      At += Byte == 'f' ? 5 : 4;
-    } else {
-      size_t End = Text.find_first_not_of("-+.eE0123456789", At);
-      StringRef Token = Text.slice(At, End);
-      At = std::min(End, Text.size());
-      Step = How == Feed::Utf8AndText
-                 ? Builder.numberText(Token)
-                 : Builder.number(std::strtod(Token.str().c_str(), nullptr));
-    }
-    // Only the first fault counts; the builder repeats it.
-    if (Step && !Err)
-      Err = std::move(Step);
-    else
-      consumeError(std::move(Step));
-  }
-  Expected<StringRef> Result = Builder.finish();
-  if (Err) {
-    std::string First = toString(std::move(Err));
-    EXPECT_EQ(errorText(std::move(Result)), First);
-    return First;
-  }
-  return Result ? Result->str() : toString(Result.takeError());
-}
 
 /// The text road's result for \p Text, its error without its position.
 std::string fromText(StringRef Text, const CanonicalJsonLimits &Limits,

@@ -4,11 +4,13 @@
 // read by the strict reader and canonicalized, and compared byte for byte
 // with what JSON.parse and the npm package `canonicalize` made of it; where
 // the record says the text must be refused, the reader must refuse it with
-// an error that gives the position.
+// an error that gives the position. Each text accepted is replayed through
+// CanonicalJsonBuilder too, token by token, which must give the same bytes.
 //
 //===----------------------------------------------------------------------===//
 
 #include "canonical_json/CanonicalJson.h"
+#include "support/BuilderReplay.h"
 #include "support/Limits.h"
 #include "support/OracleRecords.h"
 
@@ -25,6 +27,7 @@ int main() {
 
   std::string Header;
   uint64_t Compared = 0, Refused = 0, Mismatches = 0;
+  CanonicalJsonBuilder Builder(Limits);
   auto Check = [&](StringRef Text, StringRef Expected) {
     ++Compared;
     llvm::Expected<std::string> Canonical = canonicalizeJsonText(Text, Limits);
@@ -41,6 +44,17 @@ int main() {
                 StringRef(Ours).contains(" at byte ");
     } else {
       Matches = Accepted && Ours == Expected;
+      // Numbers as their text and strings as UTF-8, or numbers as binary64
+      // and strings as UTF-16, in turn.
+      if (Matches) {
+        Ours = testsupport::replay(Builder, Text,
+                                   Compared % 2
+                                       ? testsupport::Feed::Utf8AndText
+                                       : testsupport::Feed::Utf16AndBinary64);
+        Matches = Ours == Expected;
+        if (!Matches)
+          Ours = "(builder) " + Ours;
+      }
     }
     if (Matches)
       return;
@@ -55,6 +69,7 @@ int main() {
   }
   outs() << "text oracle: " << Header << ": " << Compared
          << " texts compared with JSON.parse and npm canonicalize (" << Refused
-         << " to be refused), " << Mismatches << " mismatches\n";
+         << " to be refused; the others through the builder too), "
+         << Mismatches << " mismatches\n";
   return Mismatches || Compared == 0 ? 1 : 0;
 }
