@@ -115,7 +115,7 @@ ctest.$(1): build.$(1) npm-deps
 endef
 $(foreach name,$(FLAVOURS),$(eval $(call flavour,$(name))))
 
-.PHONY: run test deps npm-deps bench-data build test-sanitizers fuzz package check-package bench \
+.PHONY: run test deps npm-deps bench-data build node test-node test-sanitizers fuzz package check-package bench \
   windows test-windows package-windows check-package-windows \
   test-llvm-assertions test-tsan python
 
@@ -145,7 +145,21 @@ run: build.default
 python: build.default
 	@ls $(BUILD_DIR)/python/dist/*.whl >&2
 
-test: ctest.default
+# The Node.js package's tests run with the default LLVM only.
+test: ctest.default $(if $(LLVM_VERSION),,test-node)
+
+# The Node.js package quillex-canonical-json (node/): node-addon-api and
+# node-gyp from npm, then the addon, built against the installed Node.js's
+# own headers, in node/build/Release.
+node: deps
+	@[ -d node/node_modules/node-addon-api ] && [ -d node/node_modules/node-gyp ] || \
+	  (cd node && npm install --ignore-scripts --no-package-lock --no-audit --no-fund >&2)
+	@cd node && JOBS=$(JOBS) node scripts/build.js build >&2
+
+# Its tests, with Node's own test runner; QX_NODE_PACKAGE_TEST=0 leaves out
+# the one that packs the tarball and installs it in an empty project.
+test-node: node npm-deps bench-data build.default
+	@JOBS=$(JOBS) node --test node/test/
 
 test-sanitizers: ctest.sanitizers
 
@@ -171,7 +185,7 @@ check-package: package
 # writer, nlohmann, RapidJSON and npm canonicalize, and canonical text from
 # text against node, simdjson and jq, on generated and public documents.
 # Prints every ratio.
-bench: build.bench npm-deps bench-data
+bench: build.bench npm-deps bench-data node
 	@bash scripts/bench.sh $(bench_DIR)
 
 windows: build.windows

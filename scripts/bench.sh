@@ -86,4 +86,11 @@ bash "$(dirname "$0")/bench-text.sh" "$build"
 echo
 echo "== quillex-canonicalize --lines and --digest: JSON Lines and digests, whole processes"
 bash "$(dirname "$0")/bench-lines.sh" "$build"
+
+echo
+echo "== quillex_canonical_json: the Python module against json and a pure-Python RFC 8785 writer"
 bash "$(dirname "$0")/bench-python.sh" "$build"
+
+echo
+echo "== quillex-canonical-json: the Node.js package against npm canonicalize"
+bash "$(dirname "$0")/bench-node.sh" "$build"

@@ -1,0 +1,38 @@
+//===- node/src/JsStrings.h - Strings in and out of JavaScript --*- C++ -*-===//
+//
+/// \file
+/// JavaScript strings to UTF-8 and back, through their UTF-16 units.
+/// Node-API's own UTF-8 functions go through V8's UTF-8 writer and reader,
+/// which here take 10 to 50 times as long as the library's whole reading
+/// and writing of a text; copying the UTF-16 units out (or Latin-1 bytes
+/// in) is a copy, and the conversion here takes an ASCII run eight bytes at
+/// a time. napi_get_value_string_utf8 also turns a lone surrogate into
+/// U+FFFD without saying so; here it keeps its own three bytes (as WTF-8
+/// does), which the library refuses at that byte ("invalid Unicode scalar
+/// value").
+//
+//===----------------------------------------------------------------------===//
+
+#ifndef QXLOWER_NODE_JSSTRINGS_H
+#define QXLOWER_NODE_JSSTRINGS_H
+
+#include "AddonState.h"
+
+#include "llvm/ADT/StringRef.h"
+
+#include <node_api.h>
+
+namespace qxlower {
+namespace node {
+
+/// The UTF-8 bytes of the string \p Value, lone surrogates as their own
+/// three bytes; in the state's scratch buffers, valid until the next call.
+llvm::StringRef readJsString(napi_env Env, AddonState &State, napi_value Value);
+
+/// The JavaScript string of the valid UTF-8 text \p Utf8.
+napi_value makeJsString(napi_env Env, AddonState &State, llvm::StringRef Utf8);
+
+} // namespace node
+} // namespace qxlower
+
+#endif // QXLOWER_NODE_JSSTRINGS_H
