@@ -96,7 +96,13 @@ test('positions and messages are those of quillex-canonicalize', { skip: !fs.exi
       let error;
       try { canonicalizeText(text); } catch (e) { error = e; }
       assert.ok(error instanceof CanonicalJsonError, text);
-      assert.equal(run.stderr, `${file}:${error.line}:${error.column}: error: ${error.message}\n`, text);
+      // The command's error line, then perhaps notes of its own at the same
+      // place (a hint at --lines).
+      const where = `${file}:${error.line}:${error.column}:`;
+      const [first, ...notes] = run.stderr.split('\n');
+      assert.equal(`${first}\n`, `${where} error: ${error.message}\n`, text);
+      assert.equal(notes.pop(), '', text);
+      assert.ok(notes.every((note) => note.startsWith(`${where} note: `)), text);
       const lines = Buffer.from(text).subarray(0, error.offset).toString('latin1').split('\n');
       assert.deepEqual([lines.length, lines[lines.length - 1].length + 1], [error.line, error.column]);
     }
