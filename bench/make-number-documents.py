@@ -16,6 +16,9 @@ Every run writes the same bytes (one fixed seed, no clock, no locale):
                        not canonical ("1.0", "2.50", "1E3", "0.10000000000000001")
   coordinates.json     a GeoJSON-like array of 10,000 [lon, lat] pairs of
                        15 to 17 significant digits, without spaces
+  coordinates17.json   the same pairs written with 17 significant digits
+                       ("%.17g", as some encoders write every double): most
+                       are not their shortest digits and are rewritten
 """
 import os
 import random
@@ -68,6 +71,7 @@ def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     rng = random.Random(SEED)
+    pairs = [(rng.uniform(-180, 180), rng.uniform(-90, 90)) for _ in range(10000)]
     documents = {
         'doubles17': '[' + ','.join(repr_double(rng) for _ in range(20000)) + ']',
         'integers': '[' + ','.join(integer(rng) for _ in range(20000)) + ']',
@@ -75,9 +79,8 @@ def main():
             '{' + ','.join('"n%d":%s' % (i, rng.choice(MIXED_SHAPES)(rng))
                            for i in range(8)) + '}'
             for _ in range(2000)) + ']',
-        'coordinates': '[' + ','.join(
-            '[%r,%r]' % (rng.uniform(-180, 180), rng.uniform(-90, 90))
-            for _ in range(10000)) + ']',
+        'coordinates': '[' + ','.join('[%r,%r]' % pair for pair in pairs) + ']',
+        'coordinates17': '[' + ','.join('[%.17g,%.17g]' % pair for pair in pairs) + ']',
     }
     for name, text in documents.items():
         with open(os.path.join(out, name + '.json'), 'w', encoding='ascii') as f:
