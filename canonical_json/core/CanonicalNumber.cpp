@@ -76,12 +76,16 @@ char *writeText(const NumberDecimal &Decimal, char *Out) {
       std::memset(Write + Count, '0', 20);
       return Write + Count + Decimal.exponent;
     }
-    // The digits with a decimal point after the first E + 1 of them.
-    qxlower::detail::writeDigits(Decimal.digits, Count, Write + 1);
-    for (int32_t I = 0; I <= E; ++I)
-      Write[I] = Write[I + 1];
-    Write[E + 1] = '.';
-    return Write + Count + 1;
+    // The digits with a decimal point after the first E + 1 of them: the
+    // others, at most 16, move one place on in one fixed-size copy.
+    {
+      qxlower::detail::writeDigits(Decimal.digits, Count, Write);
+      char Tail[16];
+      std::memcpy(Tail, Write + E + 1, sizeof(Tail));
+      std::memcpy(Write + E + 2, Tail, sizeof(Tail));
+      Write[E + 1] = '.';
+      return Write + Count + 1;
+    }
   case Layout::Fraction:
     // "0.", up to five zeros, the digits.
     std::memcpy(Write, "0.00000", 8);
