@@ -175,9 +175,12 @@ readNumberToken(const char *Start, const char *End, NumberDecimal &Decimal) {
   const char *Digits = Start + Negative;
   const char *At = skipNumberDigits(Digits, End);
   ptrdiff_t IntegerCount = At - Digits;
-  // No digit, or a leading zero: the plain path's faults.
+  // No digit (perhaps "-" at the end of the text, where Digits is the
+  // end), or a leading zero: the plain path's faults.
+  if (IntegerCount == 0)
+    return Undecided;
   bool IntegerZero = *Digits == '0';
-  if (IntegerCount == 0 || (IntegerZero && IntegerCount > 1))
+  if (IntegerZero && IntegerCount > 1)
     return Undecided;
   const char *IntegerEnd = At;
   const char *Fraction = At;

@@ -20,6 +20,8 @@
 
 #include "gtest/gtest.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,9 +34,14 @@ using qxlower::detail::ScopedReadPath;
 namespace {
 
 /// The canonical text of \p Text on \p Path, or the text of its error.
+/// The text is read from a copy of its exact size, so that a read past its
+/// end is one past the allocation, which the sanitizers see.
 std::string readOn(ReadPath Path, StringRef Text) {
   ScopedReadPath Scope(Path);
-  Expected<std::string> Result = canonicalizeJsonText(Text, unlimitedLimits());
+  std::unique_ptr<char[]> Copy(new char[Text.size()]);
+  std::copy(Text.begin(), Text.end(), Copy.get());
+  Expected<std::string> Result = canonicalizeJsonText(
+      StringRef(Copy.get(), Text.size()), unlimitedLimits());
   if (!Result)
     return "error: " + toString(Result.takeError());
   return *Result;
