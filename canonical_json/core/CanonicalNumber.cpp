@@ -5,11 +5,9 @@
 #include "canonical_json/BindingError.h"
 #include "canonical_json/core/CanonicalNumberDetail.h"
 #include "canonical_json/core/Faults.h"
+#include "canonical_json/core/ShortestDecimal.h"
 
 #include "llvm/ADT/SmallString.h"
-#include "llvm/ADT/bit.h"
-
-#include <dragonbox/dragonbox.h>
 
 #include <cmath>
 #include <cstdint>
@@ -21,34 +19,6 @@ using namespace qxlower;
 namespace {
 
 using qxlower::detail::NumberDecimal;
-
-/// The shortest decimal that reads back to a finite non-zero binary64
-/// value, nearest to it and then even, its digits without trailing zeros
-/// (but for an integer below 2^53).
-NumberDecimal toShortestDecimal(double Value) {
-  // An integer below 2^53 in magnitude is exactly representable, and so
-  // are its neighbours one apart: no shorter decimal reads back to it, and
-  // its text is its integer digits (trailing zeros included, in positional
-  // layout alike). A conversion is needed only for the others.
-  // From the bits: Value is Significand × 2^Exponent, and an integer from
-  // 1 to 2^53 - 1 when Exponent is from -52 to 0 and the bits below the
-  // binary point are zero.
-  uint64_t Bits = bit_cast<uint64_t>(Value);
-  int32_t Exponent = int32_t((Bits >> 52) & 0x7FF) - 1075;
-  if (Exponent >= -52 && Exponent <= 0) {
-    uint64_t Significand =
-        (Bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52);
-    if ((Significand & ((uint64_t(1) << -Exponent) - 1)) == 0) {
-      uint64_t Integer = Significand >> -Exponent;
-      return {Integer, 0, uint8_t(qxlower::detail::decimalDigits(Integer)),
-              bool(Bits >> 63)};
-    }
-  }
-  auto Decimal = jkj::dragonbox::to_decimal(Value);
-  return {Decimal.significand, int16_t(Decimal.exponent),
-          uint8_t(qxlower::detail::decimalDigits(Decimal.significand)),
-          Decimal.is_negative};
-}
 
 /// The layout of ECMAScript's Number-to-String for the first digit's power
 /// of ten E: positional from 0 to 20 ("100000000000000000000", "1.5"),
@@ -106,12 +76,16 @@ char *writeText(const NumberDecimal &Decimal, char *Out) {
       std::memset(Write + Count, '0', 20);
       return Write + Count + Decimal.exponent;
     }
-    // The digits with a decimal point after the first E + 1 of them.
-    qxlower::detail::writeDigits(Decimal.digits, Count, Write + 1);
-    for (int32_t I = 0; I <= E; ++I)
-      Write[I] = Write[I + 1];
-    Write[E + 1] = '.';
-    return Write + Count + 1;
+    // The digits with a decimal point after the first E + 1 of them: the
+    // others, at most 16, move one place on in one fixed-size copy.
+    {
+      qxlower::detail::writeDigits(Decimal.digits, Count, Write);
+      char Tail[16];
+      std::memcpy(Tail, Write + E + 1, sizeof(Tail));
+      std::memcpy(Write + E + 2, Tail, sizeof(Tail));
+      Write[E + 1] = '.';
+      return Write + Count + 1;
+    }
   case Layout::Fraction:
     // "0.", up to five zeros, the digits.
     std::memcpy(Write, "0.00000", 8);
@@ -152,7 +126,7 @@ char *qxlower::detail::writeCanonicalNumber(double Value, char *Out) {
     *Out = '0';
     return Out + 1;
   }
-  return writeText(toShortestDecimal(Value), Out);
+  return writeText(detail::shortestDecimal(Value), Out);
 }
 
 Error qxlower::appendCanonicalNumber(double Value, SmallVectorImpl<char> &Out) {
@@ -167,7 +141,7 @@ NumberDecimal qxlower::detail::toNumberDecimal(double Value) {
   // Zero is one digit 0, which every step of the layout writes as "0".
   if (Value == 0)
     return {0, 0, 1, false};
-  return toShortestDecimal(Value);
+  return shortestDecimal(Value);
 }
 
 uint64_t qxlower::detail::numberDecimalLength(const NumberDecimal &Decimal) {

@@ -14,6 +14,7 @@
 
 #include "canonical_json/CanonicalNumber.h"
 
+#include "llvm/Support/Endian.h"
 #include "llvm/Support/MathExtras.h"
 
 #include <cassert>
@@ -56,44 +57,44 @@ inline int32_t decimalDigits(uint64_t Value) {
   return Guess + (Value >= PowersOfTen[Guess]);
 }
 
-/// "00" to "99", for writing digits two at a time.
-inline constexpr char DigitPairs[] = "00010203040506070809"
-                                     "10111213141516171819"
-                                     "20212223242526272829"
-                                     "30313233343536373839"
-                                     "40414243444546474849"
-                                     "50515253545556575859"
-                                     "60616263646566676869"
-                                     "70717273747576777879"
-                                     "80818283848586878889"
-                                     "90919293949596979899";
-
-/// Writes the last two digits of \p Value before \p Write; returns the rest.
-template <typename UInt> UInt writeLastPair(UInt Value, char *&Write) {
-  unsigned Pair = unsigned(Value % 100) * 2;
-  *--Write = DigitPairs[Pair + 1];
-  *--Write = DigitPairs[Pair];
-  return Value / 100;
+/// The eight decimal digits of \p Value, below 10^8, with leading zeros,
+/// as the bytes of a word, the first digit in the lowest byte: each half
+/// of four digits, then each quarter of two, is split in its own lane of
+/// the word, with multiplications by reciprocals instead of divisions.
+inline uint64_t eightDigitText(uint32_t Value) {
+  uint64_t Halves = Value / 10000 | uint64_t(Value % 10000) << 32;
+  uint64_t Hundreds = (Halves * 10486 >> 20) & 0x0000007F0000007F;
+  uint64_t Quarters = Hundreds | (Halves - Hundreds * 100) << 16;
+  uint64_t Tens = (Quarters * 103 >> 10) & 0x000F000F000F000F;
+  return (Tens | (Quarters - Tens * 10) << 8) + 0x3030303030303030;
 }
 
-/// Writes the \p Count decimal digits of \p Value to \p Out. Up to 17
-/// digits: the last eight in 32-bit arithmetic, then at most nine more.
+/// Stores the eight bytes of \p Word at \p Out, the lowest first.
+inline void storeWord(char *Out, uint64_t Word) {
+  llvm::support::endian::write64le(Out, Word);
+}
+
+/// Writes the \p Count decimal digits of \p Value, 1 to 17 of them, to
+/// \p Out, eight at a time, each group straight to its place. It writes
+/// max(Count, 8) bytes: a shorter text needs the room of eight.
 inline void writeDigits(uint64_t Value, int32_t Count, char *Out) {
   assert(Value < 100000000000000000 && "more than 17 digits");
-  char *Write = Out + Count;
-  if (Value >= 100000000) {
-    uint32_t Low = uint32_t(Value % 100000000);
-    Value /= 100000000;
-    for (int Pair = 0; Pair < 4; ++Pair)
-      Low = writeLastPair(Low, Write);
+  assert(Count >= 1 && Count <= 17 && "1 to 17 digits");
+  // A group's leading zeros are shifted out of its word, which leaves
+  // zero bytes after it: the next group, or room past the text.
+  if (Count <= 8) {
+    storeWord(Out, eightDigitText(uint32_t(Value)) >> (8 * (8 - Count)));
+    return;
   }
-  uint32_t High = uint32_t(Value);
-  while (High >= 100)
-    High = writeLastPair(High, Write);
-  if (High >= 10)
-    writeLastPair(High, Write);
-  else
-    *--Write = char('0' + High);
+  uint64_t High = Value / 100000000;
+  uint32_t Low = uint32_t(Value - High * 100000000);
+  if (Count <= 16) {
+    storeWord(Out, eightDigitText(uint32_t(High)) >> (8 * (16 - Count)));
+  } else {
+    *Out = char('0' + High / 100000000);
+    storeWord(Out + 1, eightDigitText(uint32_t(High % 100000000)));
+  }
+  storeWord(Out + Count - 8, eightDigitText(Low));
 }
 
 /// The longest canonical number text: a sign, 17 digits, "0." and five

@@ -2,52 +2,76 @@
 
 #include "canonical_json/text/FastNumber.h"
 
+#include "canonical_json/core/ShortestDecimal.h"
+
+#include "llvm/Support/Compiler.h"
 #include "llvm/Support/Endian.h"
 
 #include <fast_float/fast_float.h>
 
+#include <algorithm>
 #include <cstddef>
 
 using namespace llvm;
 using namespace qxlower;
 using namespace qxlower::detail;
 
-/// The value of the eight decimal digits at \p At, first digit highest.
-static uint32_t eightDigits(const char *At) {
-  uint64_t Word = support::endian::read64le(At);
-  Word = (Word & 0x0F0F0F0F0F0F0F0F) * 2561 >> 8;
-  Word = (Word & 0x00FF00FF00FF00FF) * 6553601 >> 16;
-  return uint32_t((Word & 0x0000FFFF0000FFFF) * 42949672960001 >> 32);
-}
-
-/// \p Value with the digits [\p Begin, \p End) written after its own.
-static uint64_t appendDigits(uint64_t Value, const char *Begin,
-                             const char *End) {
+/// \p Value with the digits [\p Begin, \p End) of a text that ends at
+/// \p TextEnd written after its own, eight at a time.
+static LLVM_ATTRIBUTE_ALWAYS_INLINE uint64_t appendDigits(uint64_t Value,
+                                                          const char *Begin,
+                                                          const char *End,
+                                                          const char *TextEnd) {
   for (; End - Begin >= 8; Begin += 8)
-    Value = Value * 100000000 + eightDigits(Begin);
-  for (; Begin != End; ++Begin)
-    Value = Value * 10 + unsigned(*Begin - '0');
-  return Value;
+    Value = Value * 100000000 + eightDigits(support::endian::read64le(Begin));
+  unsigned Left = unsigned(End - Begin);
+  return Value * PowersOfTen[Left] +
+         leadingDigits(loadNumberWord(Begin, TextEnd), Left);
 }
 
-/// Removes the trailing zeros of \p Digits, each one a power of ten more in
-/// \p Exponent.
-static void stripZeros(uint64_t &Digits, int64_t &Exponent) {
-  while (Digits % 10 == 0) {
-    Digits /= 10;
-    ++Exponent;
-  }
+/// Whether \p Digits, of \p Count digits, times 10^\p Exponent is the value
+/// of \p Decimal: the same first power of ten, and the same digits once the
+/// shorter is padded with zeros (at most 19 digits, which 64 bits hold).
+static bool sameDecimal(uint64_t Digits, int32_t Count, int32_t Exponent,
+                        const NumberDecimal &Decimal) {
+  if (Count - 1 + Exponent != Decimal.firstPower())
+    return false;
+  if (Count >= Decimal.count)
+    return Digits == Decimal.digits * PowersOfTen[Count - Decimal.count];
+  return Digits * PowersOfTen[Decimal.count - Count] == Decimal.digits;
 }
 
-FastNumber qxlower::detail::readFastNumber(const NumberText &Text) {
-  constexpr FastNumber Undecided{FastNumber::Undecided, {0, 0, 1, false}, 0};
+/// How \p Digits × 10^\p Exponent relates to its canonical text: the one
+/// conversion, inlined into both of its callers.
+static LLVM_ATTRIBUTE_ALWAYS_INLINE FastNumber
+convertDigits(uint64_t Digits, int32_t Exponent, int32_t Count, bool Negative,
+              bool LaidOut, NumberDecimal &Decimal) {
+  // Digits × 10^Exponent to the nearest binary64, in integer arithmetic;
+  // a value that rounds to zero, to a subnormal or to infinity, or that
+  // needs more precision than the product gives, goes the plain way.
+  using Binary64 = fast_float::binary_format<double>;
+  fast_float::adjusted_mantissa Rounded =
+      fast_float::compute_float<Binary64>(Exponent, Digits);
+  if (Rounded.power2 <= 0 || Rounded.power2 == Binary64::infinite_power())
+    return FastNumber::Undecided;
+  double Value;
+  fast_float::to_float(Negative, Rounded, Value);
+  NumberDecimal Shortest = shortestDecimal(Value);
+  // The text is canonical when it is laid out as the canonical text is and
+  // holds the same decimal.
+  if (LaidOut && sameDecimal(Digits, Count, Exponent, Shortest))
+    return FastNumber::Canonical;
+  Decimal = Shortest;
+  return FastNumber::Converted;
+}
+
+FastNumber qxlower::detail::readFastNumber(const NumberText &Text,
+                                           NumberDecimal &Decimal) {
   // An integer part of "0" holds no significant digit, nor do the zeros
   // after the point that follow it.
   bool IntegerZero = *Text.digits == '0';
-  const char *Significant = IntegerZero ? Text.fraction : Text.digits;
-  if (IntegerZero)
-    while (Significant != Text.fractionEnd && *Significant == '0')
-      ++Significant;
+  const char *Significant =
+      IntegerZero ? skipZeroDigits(Text.fraction, Text.end) : Text.digits;
   ptrdiff_t Count = IntegerZero ? Text.fractionEnd - Significant
                                 : (Text.integerEnd - Text.digits) +
                                       (Text.fractionEnd - Text.fraction);
@@ -56,43 +80,31 @@ FastNumber qxlower::detail::readFastNumber(const NumberText &Text) {
   constexpr int64_t FarExponent = 400;
   if (Count == 0 || Count > 19 || Text.exponent > FarExponent ||
       Text.exponent < -FarExponent)
-    return Undecided;
+    return FastNumber::Undecided;
   uint64_t Digits = 0;
   if (!IntegerZero)
-    Digits = appendDigits(Digits, Text.digits, Text.integerEnd);
+    Digits = appendDigits(Digits, Text.digits, Text.integerEnd, Text.end);
   Digits = appendDigits(Digits, IntegerZero ? Significant : Text.fraction,
-                        Text.fractionEnd);
-  int64_t Exponent = Text.exponent - (Text.fractionEnd - Text.fraction);
+                        Text.fractionEnd, Text.end);
+  bool Integer = Text.fraction == Text.fractionEnd && !Text.hasExponent;
+  // An integer below 2^53 is its own shortest decimal: its neighbours one
+  // apart are binary64 values too.
+  constexpr uint64_t LargestSafeInteger = (uint64_t(1) << 53) - 1;
+  if (Integer && Digits <= LargestSafeInteger)
+    return FastNumber::Canonical;
+  // Far below binary64's range already, however many zeros follow.
+  int32_t Exponent =
+      int32_t(Text.exponent -
+              std::min(Text.fractionEnd - Text.fraction, ptrdiff_t(100000)));
 
-  // Digits × 10^Exponent to the nearest binary64, in integer arithmetic;
-  // a value that rounds to zero or to infinity, or that needs more
-  // precision than the product gives, goes the plain way.
-  using Binary64 = fast_float::binary_format<double>;
-  fast_float::adjusted_mantissa Rounded =
-      fast_float::compute_float<Binary64>(Exponent, Digits);
-  if (Rounded.power2 <= 0 || Rounded.power2 == Binary64::infinite_power())
-    return Undecided;
-  double Value;
-  fast_float::to_float(Text.negative, Rounded, Value);
-
-  NumberDecimal Shortest = toNumberDecimal(Value);
-  FastNumber Result{FastNumber::Converted, Shortest,
-                    numberDecimalLength(Shortest)};
-  // The text is canonical when it is laid out as the canonical text is,
-  // without exponent, in positional or "0.000…" form, without trailing
-  // zeros after a point, and holds the shortest digits.
-  if (Text.hasExponent)
-    return Result;
-  if (Text.fraction != Text.fractionEnd && Text.fractionEnd[-1] == '0')
-    return Result;
+  // The layout of the canonical text: without exponent, in positional or
+  // "0.000…" form, without trailing zeros after a point.
   ptrdiff_t FirstPower = IntegerZero ? Text.fraction - Significant - 1
                                      : Text.integerEnd - Text.digits - 1;
-  if (FirstPower < -6 || FirstPower > 20)
-    return Result;
-  int64_t ShortestExponent = Shortest.exponent;
-  stripZeros(Digits, Exponent);
-  stripZeros(Shortest.digits, ShortestExponent);
-  if (Digits == Shortest.digits && Exponent == ShortestExponent)
-    Result.outcome = FastNumber::Canonical;
-  return Result;
+  bool LaidOut =
+      !Text.hasExponent &&
+      !(Text.fraction != Text.fractionEnd && Text.fractionEnd[-1] == '0') &&
+      FirstPower >= -6 && FirstPower <= 20;
+  return convertDigits(Digits, Exponent, int32_t(Count), Text.negative, LaidOut,
+                       Decimal);
 }

@@ -544,6 +544,31 @@ static bool isUnsafeInteger(const char *Digits, const char *End) {
 }
 
 Error StrictJsonReader::readNumber() {
+  using qxlower::detail::FastNumber;
+  qxlower::detail::NumberDecimal Shortest;
+  // The fast path reads the token in one pass. Under safeIntegers, an
+  // integer that may be above 2^53 - 1 is left to the plain code, which
+  // refuses it there.
+  if (fast && end - begin >= 8) {
+    qxlower::detail::FastNumberToken Token =
+        qxlower::detail::readNumberToken(cursor, end, Shortest);
+    if (Token.outcome != FastNumber::Undecided &&
+        !(Token.longInteger && options.safeIntegers)) {
+      const char *Start = cursor;
+      cursor = Token.end;
+      if (Token.outcome == FastNumber::Canonical) {
+        if (Error Err = chargeOutput(Token.end - Start, Start))
+          return Err;
+        return append(CompactNode::view(CompactNode::VerbatimNumber, Start,
+                                        Token.end - Start),
+                      Start);
+      }
+      if (Error Err = chargeOutput(
+              qxlower::detail::numberDecimalLength(Shortest), Start))
+        return Err;
+      return append(CompactNode::number(Shortest), Start);
+    }
+  }
   const char *Start = cursor;
   bool Negative = *cursor == '-';
   if (Negative)
@@ -597,20 +622,22 @@ Error StrictJsonReader::readNumber() {
     return append(CompactNode::view(CompactNode::VerbatimNumber, Start, Length),
                   Start);
   }
-  if (fast) {
-    using qxlower::detail::FastNumber;
+  if (fast && end - begin >= 8) {
     FastNumber Fast = qxlower::detail::readFastNumber(
-        {Digits, IntegerEnd, Fraction, FractionEnd, Exponent, Negative,
-         HasExponent});
-    if (Fast.outcome != FastNumber::Undecided) {
-      if (Error Err = chargeOutput(Fast.canonicalLength, Start))
+        {Digits, IntegerEnd, Fraction, FractionEnd, Exponent, end, Negative,
+         HasExponent},
+        Shortest);
+    if (Fast == FastNumber::Canonical) {
+      if (Error Err = chargeOutput(Length, Start))
         return Err;
-      if (Fast.outcome == FastNumber::Canonical &&
-          Fast.canonicalLength == Length)
-        return append(
-            CompactNode::view(CompactNode::VerbatimNumber, Start, Length),
-            Start);
-      return append(CompactNode::number(Fast.decimal), Start);
+      return append(
+          CompactNode::view(CompactNode::VerbatimNumber, Start, Length), Start);
+    }
+    if (Fast == FastNumber::Converted) {
+      if (Error Err = chargeOutput(
+              qxlower::detail::numberDecimalLength(Shortest), Start))
+        return Err;
+      return append(CompactNode::number(Shortest), Start);
     }
   }
 

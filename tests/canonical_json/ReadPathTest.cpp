@@ -3,8 +3,9 @@
 // The reader's fast code (block scans, fast numbers, copies, shortcuts)
 // against its reference code (ReadPath::Reference): every text gives the same
 // canonical bytes, or the same error at the same byte, on both paths. Texts are
-// built so that each fault falls at every place of a sixteen-byte block, and
-// the JSONTestSuite's files are read too where the shared test data is present.
+// built so that each fault falls at every place of a sixteen-byte block,
+// number tokens end at every distance from the end of the text, and the
+// JSONTestSuite's files are read too where the shared test data is present.
 //
 //===----------------------------------------------------------------------===//
 
@@ -20,6 +21,8 @@
 
 #include "gtest/gtest.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,9 +35,14 @@ using qxlower::detail::ScopedReadPath;
 namespace {
 
 /// The canonical text of \p Text on \p Path, or the text of its error.
+/// The text is read from a copy of its exact size, so that a read past its
+/// end is one past the allocation, which the sanitizers see.
 std::string readOn(ReadPath Path, StringRef Text) {
   ScopedReadPath Scope(Path);
-  Expected<std::string> Result = canonicalizeJsonText(Text, unlimitedLimits());
+  std::unique_ptr<char[]> Copy(new char[Text.size()]);
+  std::copy(Text.begin(), Text.end(), Copy.get());
+  Expected<std::string> Result = canonicalizeJsonText(
+      StringRef(Copy.get(), Text.size()), unlimitedLimits());
   if (!Result)
     return "error: " + toString(Result.takeError());
   return *Result;
@@ -167,6 +175,139 @@ TEST(ReadPathTest, NumbersOfEveryForm) {
     expectSameOnBothPaths(Number);
     expectSameOnBothPaths(std::string("[") + Number + "," + Number + "]");
   }
+}
+
+/// The number tokens the fast scan has edges for: runs of 1 to 20 digits
+/// before and after a point (eight a step, so each length ends at another
+/// place of a word), 19 and 20 significant digits, integers about 2^53 and
+/// 2^64, zeros after "0.", exponents of one to five digits, and the faults
+/// the plain path must report.
+std::vector<std::string> numberTokens() {
+  const std::string Digits = "40908115016849695000123";
+  const std::string Nines = "99999999999999999999";
+  std::vector<std::string> Tokens;
+  for (size_t Length = 1; Length <= 20; ++Length) {
+    std::string Run = Digits.substr(0, Length);
+    Tokens.push_back(Run);
+    Tokens.push_back("-" + Run);
+    Tokens.push_back(Nines.substr(0, Length));
+    Tokens.push_back("1" + std::string(Length - 1, '0'));
+    Tokens.push_back("7." + Run);
+    Tokens.push_back("-0." + Run);
+    Tokens.push_back(Run + "." + Digits.substr(3, 20 - Length + 1));
+    Tokens.push_back(Run + ".5");
+    Tokens.push_back("0." + std::string(Length - 1, '0') + "7");
+    Tokens.push_back("0." + std::string(Length - 1, '0') + "70");
+    Tokens.push_back(Run + "e" + std::to_string(Length));
+    Tokens.push_back(Run + "E-" + std::to_string(Length * 15));
+  }
+  const char *const Others[] = {
+      // Integers about 2^53 and about 2^64, and 19 and 20 digits.
+      "9007199254740991", "9007199254740992", "9007199254740993",
+      "-9007199254740993", "18446744073709551615", "18446744073709551616",
+      "9999999999999999999", "10000000000000000000", "40908115016849695000",
+      "4090811501684969500", "1000000000000000000000", "999999999999999",
+      "1234567890123456", "12345678901234567",
+      // Shortest digits and texts of the same values that are not.
+      "0.1", "0.10000000000000001", "0.30000000000000004", "29.057498729143987",
+      "-65.613616999999977", "43.420273000000009", "4.9406564584124654e-324",
+      "2.2250738585072014e-308", "1.7976931348623157e308",
+      "1.7976931348623158e308",
+      // Every layout of the canonical text, and texts laid out otherwise.
+      "0.000001", "0.0000001", "0.00000123456789012345", "1e21", "1e+21",
+      "1e20", "100000000000000000000", "1.5e-7", "12.5e1", "125E-1", "1.0",
+      "2.50", "10.0", "0.0", "-0.0", "0", "-0", "0e5", "-0e-5", "1e0", "1E+0",
+      "1e-0", "1e0005", "1e00005", "1e400", "1e-400", "5e-324", "2e-324",
+      "1e-320",
+      // Faults: the plain path's messages and positions.
+      "-", "--1", "-a", "+1", "01", "-01", "00", "00.5", "1.", "1.e5", ".5",
+      "1e", "1e+", "1e-", "1e+-1", "1.5e", "0x10", "1..2", "1ee2", "1.5.5",
+      "1e5.5", "-.5", "1.5e5e5"};
+  Tokens.insert(Tokens.end(), std::begin(Others), std::end(Others));
+  return Tokens;
+}
+
+TEST(ReadPathTest, NumberTokensAtEveryPlaceNearTheEndOfTheText) {
+  // The fast scan reads a word at a time, and the last eight bytes of the
+  // text shifted where fewer are left: each token is read as the whole
+  // text after 0 to 16 spaces (its last byte the text's), and in an array
+  // followed by 0 to 9 more bytes, so that it ends at every distance from
+  // the end; texts shorter than eight bytes take the plain path alone.
+  for (const std::string &Token : numberTokens()) {
+    for (size_t Before = 0; Before <= 16; ++Before) {
+      std::string Spaces(Before, ' ');
+      expectSameOnBothPaths(Spaces + Token);
+      expectSameOnBothPaths(Spaces + Token + "\n");
+    }
+    for (size_t After = 0; After <= 9; ++After) {
+      std::string Tail = "]" + std::string(After, ' ');
+      expectSameOnBothPaths("[" + Token + Tail);
+      expectSameOnBothPaths("[" + Token + "," + Token + Tail);
+      expectSameOnBothPaths("{\"a\":" + Token + "}" + std::string(After, ' '));
+    }
+    // Followed by what may not follow a number.
+    for (const char *Next : {"x", ".", "e", "-", "0", "\"", "\x80"})
+      expectSameOnBothPaths("[" + Token + Next + "       ]");
+  }
+}
+
+TEST(ReadPathTest, NumberTextsBothPathsWriteAsV8Does) {
+  // Each text, read on either path, gives the canonical text beside it:
+  // V8's String(Number(text)). Digit counts of 1 to 17 in each layout, so
+  // that each group of eight digits and each place of the point is
+  // written.
+  struct Case {
+    const char *Text;
+    const char *Canonical;
+  };
+  const Case Cases[] = {
+      {"1.0", "1"},
+      {"12.0e0", "12"},
+      {"1234567.0", "1234567"},
+      {"12345678.0", "12345678"},
+      {"123456789.0", "123456789"},
+      {"1234567890123456.0", "1234567890123456"},
+      {"12345678901234567.0", "12345678901234568"},
+      {"1.50", "1.5"},
+      {"12345.6780", "12345.678"},
+      {"1234567.8900", "1234567.89"},
+      {"12345678.90", "12345678.9"},
+      {"1234567890.1234560", "1234567890.123456"},
+      {"123456789012345.60", "123456789012345.6"},
+      {"1234567890123456.70", "1234567890123456.8"},
+      {"0.12345678901234567", "0.12345678901234566"},
+      {"12.345678901234567", "12.345678901234567"},
+      {"1234567.8901234567", "1234567.8901234567"},
+      {"-65.613616999999977", "-65.61361699999998"},
+      {"43.420273000000009", "43.42027300000001"},
+      {"-65.6136170000000", "-65.613617"},
+      {"0.000012345670", "0.00001234567"},
+      {"0.0000012345678901234567", "0.0000012345678901234567"},
+      {"1.5e-7", "1.5e-7"},
+      {"123456789e-20", "1.23456789e-12"},
+      {"1.2345678901234567e-100", "1.2345678901234567e-100"},
+      {"1E21", "1e+21"},
+      {"12345678901234567e10", "1.2345678901234568e+26"},
+      {"5e-324", "5e-324"},
+      {"1.7976931348623157E+308", "1.7976931348623157e+308"},
+      {"100E18", "100000000000000000000"},
+      {"123456789012345678901", "123456789012345680000"},
+      {"40908115016849695000", "40908115016849695000"},
+      {"40908115016849695001", "40908115016849695000"},
+      {"18446744073709551615", "18446744073709552000"},
+      {"9007199254740993", "9007199254740992"},
+      {"-0.0000", "error"},
+  };
+  for (const Case &C : Cases)
+    for (ReadPath Path : {ReadPath::Fast, ReadPath::Reference}) {
+      std::string Text = std::string("[") + C.Text + "]";
+      std::string Expected = std::string("[") + C.Canonical + "]";
+      std::string Got = readOn(Path, Text);
+      if (StringRef(C.Canonical) == "error")
+        EXPECT_EQ(Got.rfind("error: ", 0), 0u) << C.Text;
+      else
+        EXPECT_EQ(Got, Expected) << C.Text;
+    }
 }
 
 TEST(ReadPathTest, ContainersWhoseTextIsCanonical) {
