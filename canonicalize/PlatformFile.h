@@ -1,5 +1,4 @@
-//===- canonicalize/PlatformFile.h - What -i and -o ask of the system -*- C++
-//-*-===//
+//===- canonicalize/PlatformFile.h - What -i and -o ask ---------*- C++ -*-===//
 //
 /// \file
 /// The few things AtomicFile needs that LLVM's file system layer does not

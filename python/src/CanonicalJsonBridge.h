@@ -1,5 +1,4 @@
-//===- python/src/CanonicalJsonBridge.h - The library in plain types -*- C++
-//-*-===//
+//===- python/src/CanonicalJsonBridge.h - The library, plainly --*- C++ -*-===//
 //
 /// \file
 /// The library as the Python module sees it: its three roads behind types

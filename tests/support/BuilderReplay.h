@@ -1,5 +1,4 @@
-//===- tests/support/BuilderReplay.h - Texts through the builder -*- C++
-//-*-===//
+//===- tests/support/BuilderReplay.h - Texts through builder ----*- C++ -*-===//
 //
 /// \file
 /// replay: a valid JSON text fed to CanonicalJsonBuilder token by token, in
