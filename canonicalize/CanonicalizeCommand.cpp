@@ -56,6 +56,13 @@ static constexpr size_t FollowStep = size_t(256) << 10;
 
 namespace {
 
+/// An input of the run: a file given or found in a folder, or a folder
+/// that could not be read.
+struct InputEntry {
+  std::string path;
+  std::error_code failure;
+};
+
 /// One run of the command: its inputs in order, and what went wrong.
 class CommandRun {
 public:
@@ -72,6 +79,9 @@ public:
 private:
   /// Handles one input; false stops the run.
   bool runInput(StringRef Path, raw_fd_ostream *Out);
+  /// Opens --rejects's file, unless it is one of \p Inputs or the output;
+  /// false, with the error written, when it cannot be.
+  bool openRejects(ArrayRef<InputEntry> Inputs);
   bool runDocument(StringRef Path, raw_fd_ostream *Out);
   bool runLines(StringRef Path, raw_fd_ostream *Out);
   /// The canonical text of a document, its digest taken meanwhile where
@@ -313,6 +323,43 @@ bool CommandRun::runInput(StringRef Path, raw_fd_ostream *Out) {
   return request.lines ? runLines(Path, Out) : runDocument(Path, Out);
 }
 
+bool CommandRun::openRejects(ArrayRef<InputEntry> Inputs) {
+  // Opening the rejects file empties it: not when it is one of the inputs
+  // or standard output, whose bytes would be lost.
+  std::optional<sys::fs::UniqueID> Before = fileIdentity(request.rejectsPath);
+  if (Before) {
+    for (const InputEntry &Input : Inputs)
+      if (fileIdentity(Input.path) == Before) {
+        fail(nameOf(Input.path) + ": input file is output file");
+        return false;
+      }
+    if (Before == outputIdentity) {
+      fail(request.rejectsPath + ": rejects file is output file");
+      return false;
+    }
+  }
+  std::error_code EC;
+  rejects = std::make_unique<raw_fd_ostream>(request.rejectsPath, EC);
+  if (EC) {
+    fail("cannot write " + request.rejectsPath + ": " + EC.message());
+    return false;
+  }
+  // Nor -o's file, which would replace the rejects once complete; it may
+  // name the rejects file only now that the file is there.
+  if (!request.outputPath.empty()) {
+    std::optional<sys::fs::UniqueID> Identity =
+        Before ? Before : fileIdentity(request.rejectsPath);
+    if (Identity && fileIdentity(request.outputPath) == Identity) {
+      rejects.reset();
+      if (!Before)
+        sys::fs::remove(request.rejectsPath);
+      fail(request.rejectsPath + ": rejects file is output file");
+      return false;
+    }
+  }
+  return true;
+}
+
 Expected<CommandMode> qxlower::chooseMode(const ModeOptions &Options) {
   auto Refuse = [](const char *Why) {
     return createStringError(std::errc::invalid_argument, Why);
@@ -356,15 +403,6 @@ static StringRef unsuitedInputs(const CanonicalizeRequest &Request) {
     return "-i needs the files to rewrite";
   return "";
 }
-
-namespace {
-/// An input of the run: a file given or found in a folder, or a folder
-/// that could not be read.
-struct InputEntry {
-  std::string path;
-  std::error_code failure;
-};
-} // namespace
 
 /// Whether \p Name is one that -r takes in a folder: *.json, or with
 /// \p Lines *.jsonl and *.ndjson.
@@ -459,18 +497,10 @@ int CommandRun::run() {
     outputIdentity = standardOutputIdentity();
   }
 
-  if (!request.rejectsPath.empty()) {
-    std::error_code EC;
-    rejects = std::make_unique<raw_fd_ostream>(request.rejectsPath, EC);
-    if (EC) {
-      fail("cannot write " + request.rejectsPath + ": " + EC.message());
-      return 1;
-    }
-  }
-
   std::vector<std::string> Given = request.inputPaths;
+  // -r without an operand walks the working folder, as grep -r does.
   if (Given.empty())
-    Given.push_back("-");
+    Given.push_back(request.recursive ? "." : "-");
   std::vector<InputEntry> Inputs;
   for (const std::string &Path : Given) {
     sys::fs::file_status Status;
@@ -483,6 +513,9 @@ int CommandRun::run() {
     Inputs.push_back({Path, {}});
   }
   severalTexts = severalTexts || Inputs.size() > 1;
+
+  if (!request.rejectsPath.empty() && !openRejects(Inputs))
+    return 1;
   bool Completed = true;
   for (const InputEntry &Input : Inputs)
     if (Input.failure ? !unreadable(Input.path, Input.failure)

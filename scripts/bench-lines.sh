@@ -7,7 +7,8 @@
 # canonicalize; --threads=1 and --threads=2 against the default; a
 # record's digest in process (bench/DigestBenchmark.cpp);
 # --digest=sha256 against none in runs alternating with those without
-# (bench/paired-ratio.py), with --lines and on one document (the
+# (bench/paired-ratio.py), --keyed and --rejects against plain --lines
+# --digest the same way, with --lines and on one document (the
 # generated products as one array, the public records as one array, and
 # npm's MDN browser-compat-data as it ships); and the peak
 # resident memory of --lines on a 2 GB stream from standard input, made on
@@ -83,6 +84,15 @@ for kind in events products public; do
   python3 "$source_dir/bench/paired-ratio.py" 15 "$kind" \
     -- "$command" --lines "$file" -- "$command" --lines --digest=sha256 "$file" \
     > "$work/$kind-digest.json"
+  # --keyed and --rejects against plain --lines --digest, the same way.
+  python3 "$source_dir/bench/paired-ratio.py" 15 "$kind-keyed" \
+    -- "$command" --lines --digest=sha256 "$file" \
+    -- "$command" --lines --digest=sha256 --keyed "$file" \
+    > "$work/$kind-keyed.json"
+  python3 "$source_dir/bench/paired-ratio.py" 15 "$kind-rejects" \
+    -- "$command" --lines --digest=sha256 "$file" \
+    -- "$command" --lines --digest=sha256 --rejects="$work/$kind.rejects" "$file" \
+    > "$work/$kind-rejects.json"
   hyperfine -N --runs 1 --export-json "$work/$kind-peers.json" \
     --command-name jq "jq -cS . $file" \
     --command-name node "node $source_dir/bench/canonicalize-lines-node.mjs $file" \
@@ -131,6 +141,11 @@ for kind in kinds:
     print(f"| {kind}.jsonl | {d:.2f} ({dc:.2f}) | {t:.2f} ({tc:.2f}) | {t / d:.2f} | {t / t2:.2f} | "
           f"{paired(kind + '-digest')} | {j:.1f} ({jc:.1f}) | "
           f"{j / d:.0f} | {n:.1f} ({nc:.1f}) | {n / d:.0f} |")
+print("\n--keyed and --rejects against plain --lines --digest=sha256, 15 quads of runs:\n")
+print("| file | --keyed | keyed / digest (<= 1.05) | quads: median, middle half | --rejects | rejects / digest (<= 1.05) | quads: median, middle half |")
+print("|---|---|---|---|---|---|---|")
+for kind in kinds:
+    print(f"| {kind}.jsonl | {paired(kind + '-keyed')} | {paired(kind + '-rejects')} |")
 print("\non two threads (--threads=2), for machines of two cores:")
 for kind in kinds:
     t2 = load(f"{kind}-ours")["threads-2"][0]
