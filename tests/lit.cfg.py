@@ -41,6 +41,10 @@ config.substitutions.append(("%target", config.qx_target))
 if platform.machine() in ("x86_64", "AMD64"):
     config.available_features.add("host-x86_64")
 config.substitutions.append(("%python", config.python_executable))
+# LeakSanitizer cannot run in a process traced by gdb or strace: a test
+# that traces a program starts the tracer through this, which turns the
+# leak check off for that run alone (harmless where there is no sanitizer).
+config.substitutions.append(("%traced", "env ASAN_OPTIONS=detect_leaks=0"))
 # A line as the programs end it on standard error: standard error keeps the
 # platform's text mode, and Windows' ends lines in CR LF.
 config.substitutions.append(
