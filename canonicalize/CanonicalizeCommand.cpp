@@ -45,7 +45,8 @@ static bool startsAnotherLine(StringRef Text, const InputFault &Fault) {
     ++LineStart;
   }
   StringRef Before = Text.take_front(LineStart + Fault.column - 1);
-  return Before.rtrim(" \t\r").endswith("\n");
+  StringRef Trimmed = Before.rtrim(" \t\r");
+  return !Trimmed.empty() && Trimmed.back() == '\n';
 }
 
 /// A document from 1 MiB on has its digest taken while it is written, 256
@@ -407,9 +408,11 @@ static StringRef unsuitedInputs(const CanonicalizeRequest &Request) {
 /// Whether \p Name is one that -r takes in a folder: *.json, or with
 /// \p Lines *.jsonl and *.ndjson.
 static bool takesName(StringRef Name, bool Lines) {
+  // take_back, not endswith: LLVM 19 renamed endswith, and LLVM 14 has only
+  // that name.
   if (Lines)
-    return Name.endswith(".jsonl") || Name.endswith(".ndjson");
-  return Name.endswith(".json");
+    return Name.take_back(6) == ".jsonl" || Name.take_back(7) == ".ndjson";
+  return Name.take_back(5) == ".json";
 }
 
 /// Appends to \p Inputs the files under \p Folder that -r takes, in name
