@@ -22,11 +22,13 @@ CONSUMER_EXPORT long consumerCanonicalize(const char *Text, size_t Length,
   Limits.maxDepth = 8;
   llvm::Expected<std::string> Canonical =
       qxlower::canonicalizeJsonText(llvm::StringRef(Text, Length), Limits);
+  // Asked once: an Expected whose error was taken must not be asked again.
+  bool Accepted = bool(Canonical);
   std::string Result =
-      Canonical ? std::move(*Canonical) : llvm::toString(Canonical.takeError());
+      Accepted ? std::move(*Canonical) : llvm::toString(Canonical.takeError());
   if (Result.empty() || Result.size() > Capacity)
     return -1;
   std::memcpy(Out, Result.data(), Result.size());
   long Written = static_cast<long>(Result.size());
-  return Canonical ? Written : -Written;
+  return Accepted ? Written : -Written;
 }

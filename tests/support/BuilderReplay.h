@@ -55,7 +55,10 @@ inline std::string replay(CanonicalJsonBuilder &Builder, llvm::StringRef Text,
     if (At == Text.size())
       break;
     char Byte = Text[At];
+    // Checked at once, so that a step's own error may take its place (an
+    // unchecked Error, success too, must not be overwritten).
     Error Step = Error::success();
+    consumeError(std::move(Step));
     if (Byte == '{' || Byte == '[' || Byte == '}' || Byte == ']') {
       ++At;
       Step = Byte == '{'   ? Builder.beginObject()
