@@ -74,6 +74,17 @@ static bool takeDigest(StringRef Hex, DigestKind Kind, DigestListEntry &Entry) {
   return true;
 }
 
+/// Takes \p Name, backslash-escaped where the line said so, into \p Entry.
+static DigestListLine takeName(StringRef Name, bool Escaped,
+                               DigestListEntry &Entry) {
+  if (!Escaped) {
+    Entry.name = Name.str();
+    return DigestListLine::Entry;
+  }
+  return unescape(Name, Entry.name) ? DigestListLine::Entry
+                                    : DigestListLine::Malformed;
+}
+
 DigestListLine DigestListReader::read(StringRef Line, DigestListEntry &Entry) {
   DigestKind Kind = kind;
   Line.consume_back("\r");
@@ -91,12 +102,7 @@ DigestListLine DigestListReader::read(StringRef Line, DigestListEntry &Entry) {
       StringRef Name = Line.slice(Open + 2, Close);
       if (!takeDigest(Line.drop_front(Close + 4), Tagged, Entry))
         return DigestListLine::Malformed;
-      if (!Escaped) {
-        Entry.name = Name.str();
-        return DigestListLine::Entry;
-      }
-      return unescape(Name, Entry.name) ? DigestListLine::Entry
-                                        : DigestListLine::Malformed;
+      return takeName(Name, Escaped, Entry);
     }
   }
   // "HEX  NAME", "HEX *NAME", or "HEX NAME".
@@ -117,12 +123,7 @@ DigestListLine DigestListReader::read(StringRef Line, DigestListEntry &Entry) {
   }
   if (Name.empty())
     return DigestListLine::Malformed;
-  if (!Escaped) {
-    Entry.name = Name.str();
-    return DigestListLine::Entry;
-  }
-  return unescape(Name, Entry.name) ? DigestListLine::Entry
-                                    : DigestListLine::Malformed;
+  return takeName(Name, Escaped, Entry);
 }
 
 std::string qxlower::listedName(StringRef Name) {

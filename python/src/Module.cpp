@@ -283,6 +283,18 @@ static TextCanonicalizer &threadCanonicalizer(const Settings &S) {
   return *Kept;
 }
 
+/// The canonicalizer for \p Text: the thread's own, whose room is kept, for
+/// a text below KeepRoomBelow; else one of its own, kept in \p Own, so that
+/// a large text's room is not held after the call.
+static TextCanonicalizer *
+canonicalizerFor(std::string_view Text, const Settings &S,
+                 std::unique_ptr<TextCanonicalizer> &Own) {
+  if (Text.size() < KeepRoomBelow)
+    return &threadCanonicalizer(S);
+  Own = std::make_unique<TextCanonicalizer>(S);
+  return Own.get();
+}
+
 static PyObject *pyCanonicalize(PyObject *, PyObject *const *Args,
                                 Py_ssize_t Positional, PyObject *Names) {
   Settings S;
@@ -293,13 +305,7 @@ static PyObject *pyCanonicalize(PyObject *, PyObject *const *Args,
     return nullptr;
 
   std::unique_ptr<TextCanonicalizer> Own;
-  TextCanonicalizer *Canonicalizer;
-  if (Text.Text.size() < KeepRoomBelow) {
-    Canonicalizer = &threadCanonicalizer(S);
-  } else {
-    Own = std::make_unique<TextCanonicalizer>(S);
-    Canonicalizer = Own.get();
-  }
+  TextCanonicalizer *Canonicalizer = canonicalizerFor(Text.Text, S, Own);
   std::string_view Out;
   Fault Refusal;
   bool Ok;
@@ -325,13 +331,7 @@ static PyObject *pyIsCanonical(PyObject *, PyObject *const *Args,
   if (!Text.view(Args[0], "is_canonical"))
     return nullptr;
   std::unique_ptr<TextCanonicalizer> Own;
-  TextCanonicalizer *Canonicalizer;
-  if (Text.Text.size() < KeepRoomBelow) {
-    Canonicalizer = &threadCanonicalizer(S);
-  } else {
-    Own = std::make_unique<TextCanonicalizer>(S);
-    Canonicalizer = Own.get();
-  }
+  TextCanonicalizer *Canonicalizer = canonicalizerFor(Text.Text, S, Own);
   bool Canonical;
   if (Text.Text.size() < ReleaseFrom) {
     Canonical = Canonicalizer->isCanonical(Text.Text);
