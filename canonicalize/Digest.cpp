@@ -45,6 +45,8 @@ static size_t digestBytes(DigestKind Kind) {
   llvm_unreachable("no digest");
 }
 
+size_t Digester::hexLength() const { return 2 * digestBytes(kind); }
+
 void Digester::appendHex(StringRef Bytes, std::string &Out) {
   start();
   add(Bytes);

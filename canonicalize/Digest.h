@@ -33,6 +33,9 @@ public:
   /// Appends the lowercase hex digest of \p Bytes to \p Out.
   void appendHex(llvm::StringRef Bytes, std::string &Out);
 
+  /// The number of hex digits appendHex appends.
+  size_t hexLength() const;
+
   /// Whether appendHexPair takes two digests in less time than two calls
   /// of appendHex: SHA-256 on a processor with SHA instructions.
   bool takesPairs() const { return pairs; }

@@ -9,48 +9,42 @@ using namespace qxlower;
 
 /// Writes the digest line of each record, in order: "HEX", or, keyed,
 /// "HEX<TAB>CANONICAL". Where the digester takes two digests at once, a
-/// record's canonical text waits, copied, for the next record's.
+/// record waits for the next: unkeyed, its canonical text is copied aside;
+/// keyed, its line is written at once with room left for its digest, which
+/// is filled in when the pair is taken.
 class qxlower::RecordDigests {
 public:
   RecordDigests(DigestKind Kind, bool Keyed) : digester(Kind), keyed(Keyed) {}
 
   /// Writes the line of \p Canonical to \p Out, or the lines of the record
-  /// waiting and of this one, or nothing yet.
+  /// waiting and of this one, or only this one's line without its digest.
+  /// \p Out is the same string from a record left waiting to the next call.
   void add(StringRef Canonical, std::string &Out) {
     if (!digester.takesPairs())
       return writeLine(Canonical, Out);
+    if (keyed)
+      return addKeyedPair(Canonical, Out);
     if (!waits) {
       waiting.assign(Canonical.data(), Canonical.size());
       waits = true;
       return;
     }
     waits = false;
-    if (!keyed) {
-      digester.appendHexPair(waiting, Canonical, '\n', Out);
-      Out.push_back('\n');
-      return;
-    }
-    // "HEX1\nHEX2", each HEX followed by its record instead.
-    size_t Start = Out.size();
-    digester.appendHexPair(waiting, Canonical, '\t', Out);
-    size_t Digits = (Out.size() - Start - 1) / 2;
-    pair.assign(Out, Start + Digits + 1, Digits);
-    Out.resize(Start + Digits);
-    Out.push_back('\t');
-    Out.append(waiting);
-    Out.push_back('\n');
-    Out.append(pair);
-    Out.push_back('\t');
-    Out.append(Canonical.data(), Canonical.size());
+    digester.appendHexPair(waiting, Canonical, '\n', Out);
     Out.push_back('\n');
   }
 
-  /// Writes the line of the record left waiting, if any, to \p Out.
+  /// Writes the line, or the digest, of the record left waiting, if any,
+  /// to \p Out.
   void finish(std::string &Out) {
     if (!waits)
       return;
-    writeLine(waiting, Out);
     waits = false;
+    if (!keyed)
+      return writeLine(waiting, Out);
+    hex.clear();
+    digester.appendHex(waitingRecord(Out), hex);
+    std::memcpy(&Out[waitingLine], hex.data(), hex.size());
   }
 
 private:
@@ -63,12 +57,50 @@ private:
     Out.push_back('\n');
   }
 
+  /// Appends the keyed line of \p Canonical: room for its digest, a tab,
+  /// the record, an LF.
+  void appendKeyedLine(StringRef Canonical, std::string &Out) {
+    Out.append(digester.hexLength() + 1, '\t');
+    Out.append(Canonical.data(), Canonical.size());
+    Out.push_back('\n');
+  }
+
+  /// The canonical text of the record waiting, within its line in \p Out.
+  StringRef waitingRecord(const std::string &Out) const {
+    return StringRef(Out.data() + waitingLine + digester.hexLength() + 1,
+                     waitingSize);
+  }
+
+  void addKeyedPair(StringRef Canonical, std::string &Out) {
+    if (!waits) {
+      waitingLine = Out.size();
+      waitingSize = Canonical.size();
+      appendKeyedLine(Canonical, Out);
+      waits = true;
+      return;
+    }
+    waits = false;
+    // "HEX1\tHEX2": the first goes into the waiting line's room.
+    hex.clear();
+    digester.appendHexPair(waitingRecord(Out), Canonical, '\t', hex);
+    size_t Digits = digester.hexLength();
+    std::memcpy(&Out[waitingLine], hex.data(), Digits);
+    size_t Line = Out.size();
+    appendKeyedLine(Canonical, Out);
+    std::memcpy(&Out[Line], hex.data() + Digits + 1, Digits);
+  }
+
   Digester digester;
   bool keyed;
-  std::string waiting;
-  /// The second digest of a keyed pair, while the first line is written.
-  std::string pair;
   bool waits = false;
+  /// Unkeyed: the canonical text of the record waiting.
+  std::string waiting;
+  /// Keyed: where the waiting record's line starts in the output, and the
+  /// size of its canonical text.
+  size_t waitingLine = 0;
+  size_t waitingSize = 0;
+  /// The hex digests just taken.
+  std::string hex;
 };
 
 void LineBatch::clear() {

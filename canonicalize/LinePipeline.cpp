@@ -59,7 +59,9 @@ std::unique_ptr<LinePipeline::Job> LinePipeline::freshJob() {
     // Room for a batch of the usual size and its output: growing a buffer
     // copies it and unmaps the old room, which stops every thread's core.
     Next->batch.input.reserve(batchBytes + 2 * MostLineReadBytes);
-    Next->batch.output.reserve(batchBytes + batchBytes / 4);
+    // Keyed, a short record's line holds its digest too: twice the room.
+    size_t OutputBytes = batchBytes + batchBytes / 4;
+    Next->batch.output.reserve(settings.keyed ? 2 * OutputBytes : OutputBytes);
   } else {
     Next = std::move(spare.back());
     spare.pop_back();
