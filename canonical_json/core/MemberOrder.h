@@ -190,8 +190,18 @@ template <typename NameFn>
 void sortNameIndices(uint32_t *Names, size_t Count, NameFn NameOf) {
   constexpr size_t Small = 64;
   if (Count > Small) {
+    // Names of eight bytes or more are first compared by their keys, which
+    // take a few instructions each; only where those tie, and for shorter
+    // names, byte by byte.
     auto Less = [&](uint32_t LHS, uint32_t RHS) {
-      return compareMemberNameBytes(NameOf(LHS), NameOf(RHS));
+      llvm::StringRef Left = NameOf(LHS), Right = NameOf(RHS);
+      if (Left.size() >= 8 && Right.size() >= 8) {
+        uint64_t LeftKey = memberOrderPrefix(Left);
+        uint64_t RightKey = memberOrderPrefix(Right);
+        if (LeftKey != RightKey)
+          return LeftKey < RightKey;
+      }
+      return compareMemberNameBytes(Left, Right);
     };
     if (!sortFewOutOfOrder(Names, Count, Less))
       std::sort(Names, Names + Count, Less);

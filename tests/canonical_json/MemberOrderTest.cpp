@@ -151,3 +151,51 @@ TEST(MemberOrderTest, AShapeIsFoundOnlyForTheSameNamesCopiedOrViewed) {
     }
   }
 }
+
+TEST(MemberOrderTest, ObjectsOfEverySizeClassAreOrderedByUtf16) {
+  // Names that tie on their first eight bytes and differ after them, by
+  // characters from both sides of U+E000 and U+10000, short names among
+  // them; shuffled into objects of each size class of the sort (insertion,
+  // sort by key, indices sorted in place), with and without the shapes
+  // kept, against the names' UTF-16 code units sorted.
+  const char *Characters[] = {
+      "a",   "\xC3\xA9", "\xEE\x80\x80", "\xEF\xBF\xBD", "\xF0\x9F\x98\x80",
+      "\x7F"};
+  std::vector<std::string> Pool;
+  for (const char *Stem : {"", "b", "abcdefgh", "abcdefg\xC3\xA9"})
+    for (const char *First : Characters)
+      for (const char *Second : Characters)
+        Pool.push_back(std::string(Stem) + First + Second);
+  std::sort(Pool.begin(), Pool.end());
+  Pool.erase(std::unique(Pool.begin(), Pool.end()), Pool.end());
+  uint32_t Seed = 12345;
+  auto Random = [&] { return (Seed = Seed * 1103515245 + 12345) >> 8; };
+  MemberShapes Shapes;
+  for (size_t Count : {2, 3, 16, 17, 64, 65, 140}) {
+    ASSERT_LE(Count, Pool.size());
+    for (int Round = 0; Round < 4; ++Round) {
+      std::vector<std::string> Names = Pool;
+      for (size_t I = Names.size() - 1; I > 0; --I)
+        std::swap(Names[I], Names[Random() % (I + 1)]);
+      Names.resize(Count);
+      std::vector<std::string> Expected = Names;
+      std::sort(Expected.begin(), Expected.end(),
+                [](const std::string &L, const std::string &R) {
+                  return compareMemberNames(cantFail(decodeUtf8ToUtf16(L)),
+                                            cantFail(decodeUtf8ToUtf16(R)));
+                });
+      for (MemberShapes *Kept : {&Shapes, (MemberShapes *)nullptr}) {
+        std::vector<uint32_t> Indices(Count);
+        for (uint32_t I = 0; I < Count; ++I)
+          Indices[I] = I;
+        auto NameOf = [&](uint32_t I) { return StringRef(Names[I]); };
+        ASSERT_NE(qxlower::detail::orderMemberNames(Indices.data(), Count,
+                                                    NameOf, Kept),
+                  qxlower::detail::NameOrder::Repeated);
+        for (size_t I = 0; I < Count; ++I)
+          ASSERT_EQ(Names[Indices[I]], Expected[I])
+              << Count << " names, at " << I << (Kept ? "" : ", no shapes");
+      }
+    }
+  }
+}
