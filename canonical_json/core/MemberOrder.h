@@ -373,8 +373,10 @@ enum class NameOrder : uint8_t {
 /// against. The strict reader and CanonicalJsonBuilder both order their
 /// objects here.
 template <typename NameFn>
-NameOrder orderMemberNames(uint32_t *Names, size_t Count, NameFn NameOf,
-                           MemberShapes *Shapes) {
+LLVM_ATTRIBUTE_ALWAYS_INLINE NameOrder orderMemberNames(uint32_t *Names,
+                                                        size_t Count,
+                                                        NameFn NameOf,
+                                                        MemberShapes *Shapes) {
   if (Shapes) {
     bool Ordered = true;
     for (size_t I = 1; Ordered && I < Count; ++I)
