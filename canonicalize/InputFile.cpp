@@ -31,8 +31,9 @@ std::error_code qxlower::inputShrank() {
   return std::error_code(1, Category);
 }
 
-/// From this size on a buffer is worth large pages: 2 MiB, one of them.
-static constexpr size_t LargeInput = size_t(2) << 20;
+/// From this size on a buffer is worth the advice: mapped at once, and in
+/// large pages where it holds whole ones.
+static constexpr size_t LargeInput = size_t(64) << 10;
 
 /// Reads \p File into \p Into until it is full or the file ends; the bytes
 /// read.

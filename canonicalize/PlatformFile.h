@@ -43,9 +43,10 @@ std::error_code syncFile(int FD);
 std::error_code syncFolder(llvm::StringRef Folder);
 
 /// Asks that the \p Size bytes at \p Start, a buffer about to be read
-/// into, be backed by large pages where the system has them (Linux's
-/// transparent huge pages): a read of a large file then faults in a page
-/// per 2 MiB rather than per 4 KiB. Only a hint; nothing elsewhere.
+/// into whole, be backed by large pages where the system has them (Linux's
+/// transparent huge pages), and mapped in one call (Linux 5.14 on): a read
+/// then takes no fault a page, which on a virtual machine costs as much as
+/// reading several KiB. Only a hint; nothing elsewhere.
 void adviseLargeBuffer(char *Start, size_t Size);
 
 } // namespace qxlower

@@ -30,6 +30,9 @@ constexpr size_t HugePageBytes = size_t(2) << 20;
 // pages of [Begin, Begin + Size), of which none has been touched yet. Only
 // a hint: pages are what they are if the system declines. From the
 // platform's file.
+//
+// prefaultPages(Begin, Size): maps the pages of [Begin, Begin + Size), about
+// to be written whole, at once instead of a fault a page; only a hint.
 #if defined(__linux__)
 #include "canonical_json/text/Linux/HugePages.inc"
 #else

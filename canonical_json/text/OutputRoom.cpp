@@ -8,6 +8,9 @@
 
 using namespace qxlower;
 
+/// From this size on, fresh room about to be written is mapped at once.
+static constexpr size_t PrefaultFrom = size_t(64) << 10;
+
 char *OutputRoom::take(size_t Size) {
   if (Size <= capacity)
     return room;
@@ -15,6 +18,10 @@ char *OutputRoom::take(size_t Size) {
   release();
   room = static_cast<char *>(qxlower::detail::allocateRoom(Grown));
   capacity = Grown;
+  // The text is written from start to end: its pages are mapped in one
+  // call, which on a virtual machine costs a fraction of a fault a page.
+  if (Size >= PrefaultFrom)
+    qxlower::detail::prefaultPages(room, Size);
   return room;
 }
 
