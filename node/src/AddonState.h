@@ -87,6 +87,14 @@ public:
   ScratchBuffer<char> utf8;
   /// The UTF-16 form of a string argument, or of a value's joined strings.
   ScratchBuffer<char16_t> utf16;
+  /// The Latin-1 form of a string argument or of a result.
+  ScratchBuffer<char> latin1;
+  /// Frees the scratch buffers that hold more than 64 MiB.
+  void trimScratch() {
+    utf8.trim();
+    utf16.trim();
+    latin1.trim();
+  }
   /// (kind, message, offset, line, column) -> a CanonicalJsonError.
   Napi::FunctionReference errorFactory;
 

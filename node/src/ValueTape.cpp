@@ -133,17 +133,17 @@ Napi::Value AddonState::canonicalizeTape(const Napi::CallbackInfo &Info) {
       ArrayRef<uint16_t>(reinterpret_cast<const uint16_t *>(Units), UnitCount)};
   Error Fed = Reader.feed();
   if (Fed) {
-    utf16.trim();
+    trimScratch();
     Builder.reset();
     return throwLibraryError(Env, errorFactory, std::move(Fed));
   }
   Expected<StringRef> Canonical = Builder.finish();
   if (!Canonical) {
-    utf16.trim();
+    trimScratch();
     Builder.reset();
     return throwLibraryError(Env, errorFactory, Canonical.takeError());
   }
   napi_value Result = makeJsString(Env, *this, *Canonical);
-  utf16.trim();
+  trimScratch();
   return Napi::Value(Env, Result);
 }
