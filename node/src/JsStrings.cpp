@@ -165,6 +165,37 @@ StringRef qxlower::node::readJsString(napi_env Env, AddonState &State,
   return StringRef(Utf8, utf16ToUtf8(Utf16, Length, Utf8));
 }
 
+JsStringPiece qxlower::node::readJsStringPiece(AddonState &State,
+                                               napi_value Value) {
+  v8::Isolate *Isolate = v8::Isolate::GetCurrent();
+  v8::Local<v8::String> String = toV8(Value).As<v8::String>();
+  size_t Length = String->Length();
+  JsStringPiece Piece;
+  if (String->IsOneByte()) {
+    char *Latin1 = State.pieceLatin1.reserve(Length + 1);
+    String->WriteOneByte(Isolate, reinterpret_cast<uint8_t *>(Latin1), 0, -1,
+                         v8::String::NO_NULL_TERMINATION);
+    size_t Ascii = asciiPrefix(Latin1, Length);
+    if (Ascii == Length) {
+      Piece.utf8 = StringRef(Latin1, Length);
+      return Piece;
+    }
+    char *Utf8 = State.pieceUtf8.reserve(Length * 2 + 1);
+    std::memcpy(Utf8, Latin1, Ascii);
+    Piece.utf8 =
+        StringRef(Utf8, Ascii + latin1ToUtf8(Latin1 + Ascii, Length - Ascii,
+                                             Utf8 + Ascii));
+    return Piece;
+  }
+  char16_t *Utf16 = State.pieceUtf16.reserve(Length + 1);
+  String->Write(Isolate, reinterpret_cast<uint16_t *>(Utf16), 0, -1,
+                v8::String::NO_NULL_TERMINATION);
+  Piece.utf16 =
+      ArrayRef<uint16_t>(reinterpret_cast<const uint16_t *>(Utf16), Length);
+  Piece.isUtf16 = true;
+  return Piece;
+}
+
 /// From this many bytes of characters on, a result is an external string.
 /// Below it V8 makes it in its young generation, cheaply; V8's large-object
 /// space starts at 128 KiB.
