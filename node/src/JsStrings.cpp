@@ -96,9 +96,10 @@ static size_t latin1ToUtf8(const char *Latin1, size_t Count, char *Out) {
 }
 
 /// Writes \p Count UTF-16 units as UTF-8 into \p Out, which has room for
-/// three bytes a unit; a lone surrogate is written as its own three bytes.
-/// Returns the length written.
-static size_t utf16ToUtf8(const char16_t *Units, size_t Count, char *Out) {
+/// three bytes a unit; a lone surrogate is written as its own three bytes,
+/// and sets \p Lone. Returns the length written.
+static size_t utf16ToUtf8(const char16_t *Units, size_t Count, char *Out,
+                          bool &Lone) {
   char *Start = Out;
   size_t I = 0;
   while (I != Count) {
@@ -134,6 +135,8 @@ static size_t utf16ToUtf8(const char16_t *Units, size_t Count, char *Out) {
       *Out++ = static_cast<char>(0x80 | (Code & 0x3F));
       continue;
     }
+    if (Code >= 0xD800 && Code <= 0xDFFF)
+      Lone = true;
     *Out++ = static_cast<char>(0xE0 | (Code >> 12));
     *Out++ = static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
     *Out++ = static_cast<char>(0x80 | (Code & 0x3F));
@@ -162,7 +165,18 @@ StringRef qxlower::node::readJsString(napi_env Env, AddonState &State,
   String->Write(Isolate, reinterpret_cast<uint16_t *>(Utf16), 0, -1,
                 v8::String::NO_NULL_TERMINATION);
   char *Utf8 = State.utf8.reserve(Length * 3 + 1);
-  return StringRef(Utf8, utf16ToUtf8(Utf16, Length, Utf8));
+  bool Lone = false;
+  return StringRef(Utf8, utf16ToUtf8(Utf16, Length, Utf8, Lone));
+}
+
+bool qxlower::node::validUtf8Of(ArrayRef<uint16_t> Units,
+                                ScratchBuffer<char> &Scratch, StringRef &Utf8) {
+  char *Out = Scratch.reserve(Units.size() * 3 + 1);
+  bool Lone = false;
+  Utf8 = StringRef(Out,
+                   utf16ToUtf8(reinterpret_cast<const char16_t *>(Units.data()),
+                               Units.size(), Out, Lone));
+  return !Lone;
 }
 
 JsStringPiece qxlower::node::readJsStringPiece(AddonState &State,

@@ -31,6 +31,11 @@ namespace node {
 /// three bytes; in the state's scratch buffers, valid until the next call.
 llvm::StringRef readJsString(napi_env Env, AddonState &State, napi_value Value);
 
+/// Sets \p Utf8 to the UTF-8 of \p Units, in \p Scratch; false when a lone
+/// surrogate is among them.
+bool validUtf8Of(llvm::ArrayRef<uint16_t> Units, ScratchBuffer<char> &Scratch,
+                 llvm::StringRef &Utf8);
+
 /// A string's characters as V8 keeps them: the UTF-8 of a one-byte
 /// (Latin-1) string, the UTF-16 units of a two-byte one.
 struct JsStringPiece {

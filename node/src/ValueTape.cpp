@@ -52,6 +52,16 @@ struct TapeReader {
       return brokenTape();
     ArrayRef<uint16_t> Units = units.slice(nextUnit, Length);
     nextUnit += Length;
+    return utf16Text(Units, IsName);
+  }
+
+  /// A string or name of UTF-16 units, given to the builder as UTF-8 (its
+  /// faster road), or as they are when a lone surrogate is among them, for
+  /// the builder's own refusal.
+  Error utf16Text(ArrayRef<uint16_t> Units, bool IsName) {
+    StringRef Utf8;
+    if (validUtf8Of(Units, state.pieceUtf8, Utf8))
+      return IsName ? builder.memberName(Utf8) : builder.string(Utf8);
     return IsName ? builder.memberName(Units) : builder.string(Units);
   }
 
@@ -65,8 +75,7 @@ struct TapeReader {
       return brokenTape();
     JsStringPiece Piece = readJsStringPiece(state, Element);
     if (Piece.isUtf16)
-      return IsName ? builder.memberName(Piece.utf16)
-                    : builder.string(Piece.utf16);
+      return utf16Text(Piece.utf16, IsName);
     return IsName ? builder.memberName(Piece.utf8) : builder.string(Piece.utf8);
   }
 

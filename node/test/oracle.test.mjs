@@ -74,8 +74,11 @@ test('strings as V8 keeps them: one byte or two, short, long and larger than 64 
   }
   // Lone surrogates are refused in long strings and names as in short ones.
   const lone = 'a'.repeat(600) + '\ud800' + 'b'.repeat(600);
-  for (const value of [[lone], { [lone]: 1 }, { a: [1, { b: lone.slice(0, 601) }] }])
+  for (const value of [[lone], { [lone]: 1 }, { a: [1, { b: lone.slice(0, 601) }] }, ['a\udc00'], { 'b\ud800': 1 }]) {
     assert.throws(() => canonicalize(value), (e) => e.kind === 'invalid_unicode_scalar_value' && e.message === 'invalid Unicode scalar value');
+    // Found before the string's limits are counted, whatever its road.
+    assert.throws(() => canonicalize(value, { maxStringBytes: 1 }), (e) => e.kind === 'invalid_unicode_scalar_value');
+  }
   assert.throws(() => canonicalizeText(`["${lone}"]`), (e) => e.kind === 'invalid_unicode_scalar_value' && e.offset === 602);
 });
 
