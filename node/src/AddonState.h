@@ -13,6 +13,7 @@
 #define QXLOWER_NODE_ADDONSTATE_H
 
 #include "Options.h"
+#include "StringBlocks.h"
 
 #include "canonical_json/CanonicalJsonBuilder.h"
 #include "canonical_json/JsonTextCanonicalizer.h"
@@ -89,6 +90,8 @@ public:
   ScratchBuffer<char16_t> utf16;
   /// The Latin-1 form of a string argument or of a result.
   ScratchBuffer<char> latin1;
+  /// The memory of the large strings returned.
+  std::shared_ptr<StringBlocks> stringBlocks = std::make_shared<StringBlocks>();
   /// The characters of one long string of a value's tape.
   ScratchBuffer<char> pieceLatin1;
   ScratchBuffer<char> pieceUtf8;

@@ -216,26 +216,33 @@ JsStringPiece qxlower::node::readJsStringPiece(AddonState &State,
 static constexpr size_t ExternalStringBytes = size_t(64) << 10;
 
 namespace {
-/// The characters of an external string, told to V8's collector as memory
-/// held outside its heap while the string lives.
+/// The characters of an external string, in a block of the environment's
+/// StringBlocks, told to V8's collector as memory held outside its heap
+/// while the string lives.
 template <typename Base, typename Char> class OwnedCharacters : public Base {
 public:
-  OwnedCharacters(v8::Isolate *Isolate, const Char *Data, size_t Count)
-      : isolate(Isolate), characters(new Char[Count]), count(Count) {
-    std::memcpy(characters.get(), Data, Count * sizeof(Char));
+  OwnedCharacters(v8::Isolate *Isolate, std::shared_ptr<StringBlocks> Blocks,
+                  const Char *Data, size_t Count)
+      : isolate(Isolate), blocks(std::move(Blocks)),
+        block(blocks->take(Count * sizeof(Char))), count(Count) {
+    std::memcpy(block.bytes.get(), Data, Count * sizeof(Char));
     isolate->AdjustAmountOfExternalAllocatedMemory(
-        static_cast<int64_t>(Count * sizeof(Char)));
+        static_cast<int64_t>(block.capacity));
   }
   ~OwnedCharacters() override {
     isolate->AdjustAmountOfExternalAllocatedMemory(
-        -static_cast<int64_t>(count * sizeof(Char)));
+        -static_cast<int64_t>(block.capacity));
+    blocks->give(std::move(block));
   }
-  const Char *data() const override { return characters.get(); }
+  const Char *data() const override {
+    return reinterpret_cast<const Char *>(block.bytes.get());
+  }
   size_t length() const override { return count; }
 
 private:
   v8::Isolate *isolate;
-  std::unique_ptr<Char[]> characters;
+  std::shared_ptr<StringBlocks> blocks;
+  StringBlock block;
   size_t count;
 };
 using OwnedLatin1 =
@@ -245,13 +252,14 @@ using OwnedUtf16 =
 } // namespace
 
 /// The one-byte string of the \p Count Latin-1 characters \p Latin1.
-static napi_value makeLatin1String(napi_env Env, const char *Latin1,
-                                   size_t Count) {
+static napi_value makeLatin1String(napi_env Env, AddonState &State,
+                                   const char *Latin1, size_t Count) {
   if (Count >= ExternalStringBytes) {
     v8::Isolate *Isolate = v8::Isolate::GetCurrent();
     v8::Local<v8::String> String;
-    if (v8::String::NewExternalOneByte(Isolate,
-                                       new OwnedLatin1(Isolate, Latin1, Count))
+    if (v8::String::NewExternalOneByte(
+            Isolate,
+            new OwnedLatin1(Isolate, State.stringBlocks, Latin1, Count))
             .ToLocal(&String))
       return fromV8(String);
     // V8 disposed of the characters; a string that long fails below too,
@@ -263,15 +271,15 @@ static napi_value makeLatin1String(napi_env Env, const char *Latin1,
 }
 
 /// The two-byte string of the \p Count UTF-16 units \p Units.
-static napi_value makeUtf16String(napi_env Env, const char16_t *Units,
-                                  size_t Count) {
+static napi_value makeUtf16String(napi_env Env, AddonState &State,
+                                  const char16_t *Units, size_t Count) {
   if (Count * 2 >= ExternalStringBytes) {
     v8::Isolate *Isolate = v8::Isolate::GetCurrent();
     v8::Local<v8::String> String;
     if (v8::String::NewExternalTwoByte(
             Isolate,
-            new OwnedUtf16(Isolate, reinterpret_cast<const uint16_t *>(Units),
-                           Count))
+            new OwnedUtf16(Isolate, State.stringBlocks,
+                           reinterpret_cast<const uint16_t *>(Units), Count))
             .ToLocal(&String))
       return fromV8(String);
   }
@@ -321,7 +329,7 @@ napi_value qxlower::node::makeJsString(napi_env Env, AddonState &State,
   size_t Ascii = asciiPrefix(Utf8.data(), Size);
   // ASCII is Latin-1 as it is.
   if (Ascii == Size)
-    return makeLatin1String(Env, Utf8.data(), Size);
+    return makeLatin1String(Env, State, Utf8.data(), Size);
   // At most one Latin-1 character a UTF-8 byte.
   char *Latin1 = State.latin1.reserve(Size);
   std::memcpy(Latin1, Bytes, Ascii);
@@ -329,7 +337,7 @@ napi_value qxlower::node::makeJsString(napi_env Env, AddonState &State,
   size_t Read = Ascii + utf8ToLatin1(Bytes + Ascii, Size - Ascii,
                                      Latin1 + Ascii, Latin1Count);
   if (Read == Size)
-    return makeLatin1String(Env, Latin1, Ascii + Latin1Count);
+    return makeLatin1String(Env, State, Latin1, Ascii + Latin1Count);
 
   // A character beyond U+00FF: UTF-16, at most one unit a UTF-8 byte.
   char16_t *Out = State.utf16.reserve(Size);
@@ -359,5 +367,5 @@ napi_value qxlower::node::makeJsString(napi_env Env, AddonState &State,
       I += 4;
     }
   }
-  return makeUtf16String(Env, Out, Count);
+  return makeUtf16String(Env, State, Out, Count);
 }
