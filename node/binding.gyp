@@ -10,6 +10,7 @@
         "src/ErrorMapping.cpp",
         "src/JsStrings.cpp",
         "src/Options.cpp",
+        "src/StringBlocks.cpp",
         "src/TextInput.cpp",
         "src/TextRoad.cpp",
         "src/ValueTape.cpp",

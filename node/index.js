@@ -44,8 +44,8 @@ function isCanonical(text) {
 /** The canonical text of a JavaScript value, read as JSON.stringify reads it. */
 function canonicalize(value, options) {
   const packed = options === undefined ? undefined : packOptions(options, 'canonicalize');
-  return walk(value, (ops, opCount, numbers, strings) =>
-    nativeTape(ops, opCount, numbers, strings, packed));
+  return walk(value, (ops, opCount, numbers, strings, longStrings) =>
+    nativeTape(ops, opCount, numbers, strings, packed, longStrings));
 }
 
 module.exports = { canonicalize, canonicalizeText, isCanonical, CanonicalJsonError };

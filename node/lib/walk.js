@@ -17,6 +17,8 @@ const NULL = 0, FALSE = 1, TRUE = 2, NUMBER = 3, STRING = 4, MEMBER_NAME = 5,
 // it. A cycle makes a value endlessly deep, so it is always found there;
 // checking every container from the root would cost every value.
 const CYCLE_CHECK_DEPTH = 256;
+// From this length on, a string or name is not joined to the others.
+const LONG_STRING = 512;
 const objectPrototype = Object.prototype;
 const booleanValueOf = Boolean.prototype.valueOf;
 
@@ -29,6 +31,10 @@ class Tape {
     // Every string and name, one after another: appending makes a rope,
     // which the addon reads flat once.
     this.strings = '';
+    // Strings of LONG_STRING units or more, each as it is: the addon reads
+    // them one by one, where the joined strings would be copied once more
+    // to be made flat.
+    this.longStrings = [];
     // The containers open, from the root; once CYCLE_CHECK_DEPTH are open,
     // the same as a set.
     this.path = [];
@@ -40,6 +46,7 @@ class Tape {
     this.opCount = 0;
     this.numberCount = 0;
     this.strings = '';
+    this.longStrings.length = 0;
     this.path.length = 0;
     this.deepPath = null;
     // The room is kept for the next value (a fresh large array costs a page
@@ -62,6 +69,11 @@ class Tape {
   text(code, value) {
     if (this.opCount + 2 > this.ops.length) this.growOps();
     this.ops[this.opCount++] = code;
+    if (value.length >= LONG_STRING) {
+      this.ops[this.opCount++] = -1 - this.longStrings.length;
+      this.longStrings.push(value);
+      return;
+    }
     this.ops[this.opCount++] = value.length;
     this.strings += value;
   }
@@ -187,7 +199,7 @@ const shared = new Tape();
 
 /**
  * Walks `value` and hands its tape to `finish(ops, opCount, numbers,
- * strings)`; undefined for what JSON.stringify gives undefined.
+ * strings, longStrings)`; undefined for what JSON.stringify gives undefined.
  */
 function walk(value, finish) {
   // A toJSON that canonicalizes another value meanwhile gets a tape of its own.
@@ -197,7 +209,7 @@ function walk(value, finish) {
     const root = resolve(value, '');
     if (isLeftOut(root)) return undefined;
     writeValue(tape, root);
-    return finish(tape.ops, tape.opCount, tape.numbers, tape.strings);
+    return finish(tape.ops, tape.opCount, tape.numbers, tape.strings, tape.longStrings);
   } finally {
     tape.clear();
     tape.busy = false;

@@ -13,6 +13,7 @@
 #define QXLOWER_NODE_ADDONSTATE_H
 
 #include "Options.h"
+#include "StringBlocks.h"
 
 #include "canonical_json/CanonicalJsonBuilder.h"
 #include "canonical_json/JsonTextCanonicalizer.h"
@@ -87,6 +88,23 @@ public:
   ScratchBuffer<char> utf8;
   /// The UTF-16 form of a string argument, or of a value's joined strings.
   ScratchBuffer<char16_t> utf16;
+  /// The Latin-1 form of a string argument or of a result.
+  ScratchBuffer<char> latin1;
+  /// The memory of the large strings returned.
+  std::shared_ptr<StringBlocks> stringBlocks = std::make_shared<StringBlocks>();
+  /// The characters of one long string of a value's tape.
+  ScratchBuffer<char> pieceLatin1;
+  ScratchBuffer<char> pieceUtf8;
+  ScratchBuffer<char16_t> pieceUtf16;
+  /// Frees the scratch buffers that hold more than 64 MiB.
+  void trimScratch() {
+    utf8.trim();
+    utf16.trim();
+    latin1.trim();
+    pieceLatin1.trim();
+    pieceUtf8.trim();
+    pieceUtf16.trim();
+  }
   /// (kind, message, offset, line, column) -> a CanonicalJsonError.
   Napi::FunctionReference errorFactory;
 

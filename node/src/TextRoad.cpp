@@ -27,8 +27,7 @@ Napi::Value AddonState::canonicalizeText(const Napi::CallbackInfo &Info) {
     return Env.Undefined();
   Expected<StringRef> Canonical = texts.get(Settings).canonicalize(Text.bytes);
   if (!Canonical) {
-    utf8.trim();
-    utf16.trim();
+    trimScratch();
     return throwLibraryError(Env, errorFactory, Canonical.takeError());
   }
   napi_value Result;
@@ -37,8 +36,7 @@ Napi::Value AddonState::canonicalizeText(const Napi::CallbackInfo &Info) {
   else
     napi_create_buffer_copy(Env, Canonical->size(), Canonical->data(), nullptr,
                             &Result);
-  utf8.trim();
-  utf16.trim();
+  trimScratch();
   return Napi::Value(Env, Result);
 }
 
@@ -59,7 +57,6 @@ Napi::Value AddonState::isCanonical(const Napi::CallbackInfo &Info) {
   } else {
     consumeError(Canonical.takeError());
   }
-  utf8.trim();
-  utf16.trim();
+  trimScratch();
   return Napi::Boolean::New(Env, Same);
 }

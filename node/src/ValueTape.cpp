@@ -30,24 +30,57 @@ namespace {
 /// The tape being read.
 struct TapeReader {
   CanonicalJsonBuilder &builder;
+  napi_env env;
+  AddonState &state;
+  /// The long strings, an array (or undefined when there are none).
+  napi_value longStrings;
   ArrayRef<int32_t> ops;
   ArrayRef<double> numbers;
   ArrayRef<uint16_t> units;
   size_t nextOp = 0, nextNumber = 0, nextUnit = 0;
 
-  /// The string or name whose length is the next operation.
-  bool piece(ArrayRef<uint16_t> &Out) {
-    if (nextOp == ops.size() || ops[nextOp] < 0 ||
-        static_cast<size_t>(ops[nextOp]) > units.size() - nextUnit)
-      return false;
-    Out = units.slice(nextUnit, ops[nextOp]);
-    nextUnit += ops[nextOp++];
-    return true;
+  /// The string or name whose length is the next operation: a run of the
+  /// joined units, or (a negative length, -1 - index) a long string of its
+  /// own.
+  Error text(bool IsName) {
+    if (nextOp == ops.size())
+      return brokenTape();
+    int64_t Length = ops[nextOp++];
+    if (Length < 0)
+      return longText(-1 - Length, IsName);
+    if (static_cast<size_t>(Length) > units.size() - nextUnit)
+      return brokenTape();
+    ArrayRef<uint16_t> Units = units.slice(nextUnit, Length);
+    nextUnit += Length;
+    return utf16Text(Units, IsName);
+  }
+
+  /// A string or name of UTF-16 units, given to the builder as UTF-8 (its
+  /// faster road), or as they are when a lone surrogate is among them, for
+  /// the builder's own refusal.
+  Error utf16Text(ArrayRef<uint16_t> Units, bool IsName) {
+    StringRef Utf8;
+    if (validUtf8Of(Units, state.pieceUtf8, Utf8))
+      return IsName ? builder.memberName(Utf8) : builder.string(Utf8);
+    return IsName ? builder.memberName(Units) : builder.string(Units);
+  }
+
+  /// The long string \p Index, read from V8 as it keeps it.
+  Error longText(int64_t Index, bool IsName) {
+    napi_value Element;
+    napi_valuetype Type;
+    if (napi_get_element(env, longStrings, static_cast<uint32_t>(Index),
+                         &Element) != napi_ok ||
+        napi_typeof(env, Element, &Type) != napi_ok || Type != napi_string)
+      return brokenTape();
+    JsStringPiece Piece = readJsStringPiece(state, Element);
+    if (Piece.isUtf16)
+      return utf16Text(Piece.utf16, IsName);
+    return IsName ? builder.memberName(Piece.utf8) : builder.string(Piece.utf8);
   }
 
   /// Feeds the next operation to the builder.
   Error step() {
-    ArrayRef<uint16_t> Text;
     switch (static_cast<TapeOp>(ops[nextOp++])) {
     case TapeOp::Null:
       return builder.null();
@@ -60,13 +93,9 @@ struct TapeReader {
         return brokenTape();
       return builder.number(numbers[nextNumber++]);
     case TapeOp::String:
-      if (!piece(Text))
-        return brokenTape();
-      return builder.string(Text);
+      return text(/*IsName=*/false);
     case TapeOp::MemberName:
-      if (!piece(Text))
-        return brokenTape();
-      return builder.memberName(Text);
+      return text(/*IsName=*/true);
     case TapeOp::BeginObject:
       return builder.beginObject();
     case TapeOp::EndObject:
@@ -89,8 +118,8 @@ struct TapeReader {
 };
 } // namespace
 
-/// canonicalizeTape(ops, opCount, numbers, strings, packedOptions?) ->
-/// string.
+/// canonicalizeTape(ops, opCount, numbers, strings, packedOptions?,
+/// longStrings?) -> string.
 Napi::Value AddonState::canonicalizeTape(const Napi::CallbackInfo &Info) {
   Napi::Env Env = Info.Env();
   CallSettings Settings;
@@ -128,22 +157,26 @@ Napi::Value AddonState::canonicalizeTape(const Napi::CallbackInfo &Info) {
 
   CanonicalJsonBuilder &Builder = builders.get(Settings);
   TapeReader Reader{
-      Builder, ArrayRef<int32_t>(static_cast<const int32_t *>(OpsData), Ops),
+      Builder,
+      RawEnv,
+      *this,
+      Info[5],
+      ArrayRef<int32_t>(static_cast<const int32_t *>(OpsData), Ops),
       ArrayRef<double>(static_cast<const double *>(NumbersData), NumbersLength),
       ArrayRef<uint16_t>(reinterpret_cast<const uint16_t *>(Units), UnitCount)};
   Error Fed = Reader.feed();
   if (Fed) {
-    utf16.trim();
+    trimScratch();
     Builder.reset();
     return throwLibraryError(Env, errorFactory, std::move(Fed));
   }
   Expected<StringRef> Canonical = Builder.finish();
   if (!Canonical) {
-    utf16.trim();
+    trimScratch();
     Builder.reset();
     return throwLibraryError(Env, errorFactory, Canonical.takeError());
   }
   napi_value Result = makeJsString(Env, *this, *Canonical);
-  utf16.trim();
+  trimScratch();
   return Napi::Value(Env, Result);
 }

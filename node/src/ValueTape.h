@@ -5,8 +5,10 @@
 /// JSON.stringify reads it: one operation a piece, in the order of the
 /// value's text. Strings and member names are the UTF-16 units of one
 /// string, all of them one after another, each taking the length that
-/// follows its operation; numbers are the entries of a Float64Array, in
-/// order. walk.js spells the same operation codes.
+/// follows its operation; a long one is instead an element of an array of
+/// its own, its operation followed by -1 - its index. Numbers are the
+/// entries of a Float64Array, in order. walk.js spells the same operation
+/// codes.
 //
 //===----------------------------------------------------------------------===//
 
@@ -24,9 +26,10 @@ enum class TapeOp : int32_t {
   True = 2,
   /// The next entry of the numbers.
   Number = 3,
-  /// Followed by the string's length in UTF-16 units.
+  /// Followed by the string's length in UTF-16 units, or -1 - its index
+  /// among the long strings.
   String = 4,
-  /// Followed by the name's length in UTF-16 units.
+  /// Followed by the name's length in UTF-16 units, or -1 - its index.
   MemberName = 5,
   BeginObject = 6,
   EndObject = 7,

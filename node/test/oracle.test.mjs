@@ -50,6 +50,38 @@ test('deep and wide values', () => {
   sameAsNpm(Array.from({ length: 50000 }, (_, i) => (i % 2 ? `s${i}` : i / 7)), '50,000 elements');
 });
 
+test('strings as V8 keeps them: one byte or two, short, long and larger than 64 KiB, alone, joined and as names', () => {
+  // One-byte strings are read and results made as Latin-1, two-byte ones as
+  // UTF-16; a string of 512 units or more leaves the joined strings of a
+  // value's walk, and a result of 64 KiB or more is an external string.
+  const kinds = {
+    ascii: 'ab"c\\d\n\u0001e/',
+    latin1: 'a\u00e9\u0080\u00ff "\t\u00c3',
+    twoByte: 'a\u00e9\u4e00\u0100\ufffd\n',
+    astral: 'a\u{1f600}\u00ff\u{10ffff}',
+  };
+  for (const [kind, unit] of Object.entries(kinds)) {
+    for (const length of [1, 511, 512, 600, 40000, 200000]) {
+      const string = unit.repeat(Math.ceil(length / unit.length)).slice(0, length).replace(/[\ud800-\udbff]$/, 'z');
+      const label = `${kind} of ${length} units`;
+      sameAsNpm(string, label);
+      sameAsNpm({ [string]: [string, 'b'], a: string.slice(1) + 'x' }, `${label}, as a name`);
+      if (length >= 40000) {
+        const text = JSON.stringify([string, { [string]: string }]);
+        assert.ok(canonicalizeText(Buffer.from(text)).equals(Buffer.from(npmCanonicalize(JSON.parse(text)))), `${label}, bytes`);
+      }
+    }
+  }
+  // Lone surrogates are refused in long strings and names as in short ones.
+  const lone = 'a'.repeat(600) + '\ud800' + 'b'.repeat(600);
+  for (const value of [[lone], { [lone]: 1 }, { a: [1, { b: lone.slice(0, 601) }] }, ['a\udc00'], { 'b\ud800': 1 }]) {
+    assert.throws(() => canonicalize(value), (e) => e.kind === 'invalid_unicode_scalar_value' && e.message === 'invalid Unicode scalar value');
+    // Found before the string's limits are counted, whatever its road.
+    assert.throws(() => canonicalize(value, { maxStringBytes: 1 }), (e) => e.kind === 'invalid_unicode_scalar_value');
+  }
+  assert.throws(() => canonicalizeText(`["${lone}"]`), (e) => e.kind === 'invalid_unicode_scalar_value' && e.offset === 602);
+});
+
 // The public documents of scripts/bench-text.sh, where make bench-data has
 // installed them (make test-node does).
 const benchData = process.env.QX_BENCH_DATA || path.join(repositoryDir, 'build-bench', 'bench-data');
