@@ -235,6 +235,9 @@ public:
   /// Copies \p Bytes into the arena and returns where they are.
   const char *copy(llvm::StringRef Bytes);
 
+  /// Room for \p Size bytes, which never moves, for the caller to fill.
+  char *room(size_t Size);
+
   /// Releases every decoded string for the next text, keeping the first
   /// block.
   void reset() {

@@ -12,6 +12,7 @@
 #include "canonical_json/JsonLines.h"
 #include "canonical_json/JsonTextCanonicalizer.h"
 #include "canonical_json/StrictJsonError.h"
+#include "canonical_json/text/HugePages.h"
 
 using namespace llvm;
 using namespace qxlower;
@@ -63,6 +64,11 @@ static Fault faultOf(Error Err) {
     Refusal.column = Positioned.column();
   });
   return Refusal;
+}
+
+void qxlower::python::adviseHugePages(char *Begin, size_t Size) {
+  if (Size >= qxlower::detail::HugePageBytes)
+    qxlower::detail::adviseHugePages(Begin, Size);
 }
 
 //===----------------------------------------------------------------------===//
@@ -156,6 +162,35 @@ bool ValueBuilder::string(std::string_view Utf8) {
 bool ValueBuilder::string(const uint16_t *Utf16, size_t Size) {
   return keep(impl->builder.string(ArrayRef<uint16_t>(Utf16, Size)),
               impl->failed, refusal);
+}
+bool ValueBuilder::memberNameOfCodePoints(const uint8_t *Points, size_t Size) {
+  return keep(
+      impl->builder.memberNameOfCodePoints(ArrayRef<uint8_t>(Points, Size)),
+      impl->failed, refusal);
+}
+bool ValueBuilder::memberNameOfCodePoints(const uint16_t *Points, size_t Size) {
+  return keep(
+      impl->builder.memberNameOfCodePoints(ArrayRef<uint16_t>(Points, Size)),
+      impl->failed, refusal);
+}
+bool ValueBuilder::memberNameOfCodePoints(const uint32_t *Points, size_t Size) {
+  return keep(
+      impl->builder.memberNameOfCodePoints(ArrayRef<uint32_t>(Points, Size)),
+      impl->failed, refusal);
+}
+bool ValueBuilder::stringOfCodePoints(const uint8_t *Points, size_t Size) {
+  return keep(impl->builder.stringOfCodePoints(ArrayRef<uint8_t>(Points, Size)),
+              impl->failed, refusal);
+}
+bool ValueBuilder::stringOfCodePoints(const uint16_t *Points, size_t Size) {
+  return keep(
+      impl->builder.stringOfCodePoints(ArrayRef<uint16_t>(Points, Size)),
+      impl->failed, refusal);
+}
+bool ValueBuilder::stringOfCodePoints(const uint32_t *Points, size_t Size) {
+  return keep(
+      impl->builder.stringOfCodePoints(ArrayRef<uint32_t>(Points, Size)),
+      impl->failed, refusal);
 }
 bool ValueBuilder::number(double Value) {
   return keep(impl->builder.number(Value), impl->failed, refusal);

@@ -57,6 +57,13 @@ struct Fault {
   uint64_t column = 0;
 };
 
+/// Asks for the untouched memory at \p Begin, \p Size bytes that are about
+/// to be written once from start to end (a large result), to be backed by
+/// huge pages where the system gives them on request, as the library's own
+/// room for a large text is: one page fault each 2 MiB instead of each
+/// 4 KiB. Only a hint.
+void adviseHugePages(char *Begin, size_t Size);
+
 /// JSON text to its canonical text, text after text, keeping its room.
 class TextCanonicalizer {
 public:
@@ -102,6 +109,15 @@ public:
   bool memberName(const uint16_t *Utf16, size_t Size);
   bool string(std::string_view Utf8);
   bool string(const uint16_t *Utf16, size_t Size);
+  /// A name and a string from the \p Size code points of a str's data, in
+  /// units of 1, 2 or 4 bytes: encoded and measured by the library in one
+  /// pass. A surrogate code point is refused.
+  bool memberNameOfCodePoints(const uint8_t *Points, size_t Size);
+  bool memberNameOfCodePoints(const uint16_t *Points, size_t Size);
+  bool memberNameOfCodePoints(const uint32_t *Points, size_t Size);
+  bool stringOfCodePoints(const uint8_t *Points, size_t Size);
+  bool stringOfCodePoints(const uint16_t *Points, size_t Size);
+  bool stringOfCodePoints(const uint32_t *Points, size_t Size);
   bool number(double Value);
   bool integer(int64_t Value);
   /// An integer beyond 64 bits, from its decimal digits (with its sign).

@@ -93,6 +93,19 @@ public:
   llvm::Error string(llvm::StringRef Utf8);
   llvm::Error string(llvm::ArrayRef<uint16_t> Utf16);
 
+  /// A member name and a string value from their code points, for a caller
+  /// that holds a string as one unit of 1, 2 or 4 bytes a code point (a
+  /// Python str): written as UTF-8 into the builder's room and measured in
+  /// one pass, with no copy. A surrogate code point, which such a string may
+  /// hold alone or beside another, is refused ("invalid Unicode scalar
+  /// value", after the string limits, as its UTF-8-like bytes would be).
+  llvm::Error memberNameOfCodePoints(llvm::ArrayRef<uint8_t> Points);
+  llvm::Error memberNameOfCodePoints(llvm::ArrayRef<uint16_t> Points);
+  llvm::Error memberNameOfCodePoints(llvm::ArrayRef<uint32_t> Points);
+  llvm::Error stringOfCodePoints(llvm::ArrayRef<uint8_t> Points);
+  llvm::Error stringOfCodePoints(llvm::ArrayRef<uint16_t> Points);
+  llvm::Error stringOfCodePoints(llvm::ArrayRef<uint32_t> Points);
+
   /// A number, from its binary64 value.
   llvm::Error number(double Value);
   /// An integer, written as its nearest binary64 value; refused beyond
