@@ -96,6 +96,20 @@ bool TextCanonicalizer::canonicalize(std::string_view Text,
   return true;
 }
 
+bool TextCanonicalizer::canonicalizeInto(std::string_view Text, char *Room,
+                                         size_t RoomSize, std::string_view &Out,
+                                         Fault &Refusal) {
+  Expected<StringRef> Canonical =
+      impl->text.canonicalizeInto(StringRef(Text.data(), Text.size()),
+                                  MutableArrayRef<char>(Room, RoomSize));
+  if (!Canonical) {
+    Refusal = faultOf(Canonical.takeError());
+    return false;
+  }
+  Out = std::string_view(Canonical->data(), Canonical->size());
+  return true;
+}
+
 bool TextCanonicalizer::isCanonical(std::string_view Text) {
   StringRef Given(Text.data(), Text.size());
   Expected<StringRef> Canonical = impl->text.canonicalize(Given);

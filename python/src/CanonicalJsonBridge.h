@@ -80,6 +80,12 @@ public:
   bool canonicalize(std::string_view Text, std::string_view &Out,
                     Fault &Refusal);
 
+  /// As canonicalize, writing the canonical text into the \p RoomSize bytes
+  /// at \p Room where it fits (then \p Out views them), else into the
+  /// canonicalizer's own room.
+  bool canonicalizeInto(std::string_view Text, char *Room, size_t RoomSize,
+                        std::string_view &Out, Fault &Refusal);
+
   /// Whether \p Text is its own canonical text, or that followed by one LF.
   /// A text the reader refuses is not.
   bool isCanonical(std::string_view Text);

@@ -318,28 +318,30 @@ static PyObject *pyCanonicalize(PyObject *, PyObject *const *Args,
     return PyBytes_FromStringAndSize(Out.data(), Py_ssize_t(Out.size()));
   }
   // A large text: the result is made before the GIL is released, of the
-  // text's size, which its canonical text mostly does not exceed, filled
-  // without the GIL, then trimmed. So a call takes the GIL back once, not
-  // once more to make the result: with other threads calling, each taking
-  // of the GIL can wait for it.
+  // text's size, which its canonical text mostly does not exceed, written
+  // into without the GIL, then trimmed. So a call takes the GIL back once,
+  // not once more to make the result (with other threads calling, each
+  // taking of the GIL can wait), and the text is written once, not written
+  // and copied. Its pages are asked for as huge pages, as the library's own
+  // large room is: in a fresh result, each 4 KiB page would cost a fault.
   PyObject *Result =
       PyBytes_FromStringAndSize(nullptr, Py_ssize_t(Text.Text.size()));
   if (!Result)
     return nullptr;
+  char *Room = PyBytes_AS_STRING(Result);
   TextCanonicalizer *Canonicalizer = canonicalizerFor(Text.Text, S, Own);
   std::string_view Stable = Text.stable();
-  bool Ok, Fits = false;
-  Py_BEGIN_ALLOW_THREADS Ok = Canonicalizer->canonicalize(Stable, Out, Refusal);
-  if (Ok && Out.size() <= Stable.size()) {
-    adviseHugePages(PyBytes_AS_STRING(Result), Out.size());
-    std::memcpy(PyBytes_AS_STRING(Result), Out.data(), Out.size());
-    Fits = true;
-  }
-  Py_END_ALLOW_THREADS if (Fits) {
+  PyThreadState *Released = PyEval_SaveThread();
+  adviseHugePages(Room, Stable.size());
+  bool Ok = Canonicalizer->canonicalizeInto(Stable, Room, Stable.size(), Out,
+                                            Refusal);
+  PyEval_RestoreThread(Released);
+  if (Ok && Out.data() == Room) {
     if (_PyBytes_Resize(&Result, Py_ssize_t(Out.size())) != 0)
       return nullptr;
     return Result;
   }
+  // Refused, or longer than the text (1e21 is written 1e+21).
   Py_DECREF(Result);
   return Ok ? bytesOf(Out) : raiseFault(Refusal);
 }
