@@ -37,6 +37,31 @@ using namespace qxlower;
 
 namespace {
 
+/// Copies \p Bytes to \p To: up to 16 bytes, the names and short strings
+/// that most values hold, as two pieces that may overlap, without a call.
+void copyBytes(char *To, StringRef Bytes) {
+  const char *From = Bytes.data();
+  size_t Size = Bytes.size();
+  if (Size > 16) {
+    std::memcpy(To, From, Size);
+  } else if (Size >= 8) {
+    uint64_t First, Last;
+    std::memcpy(&First, From, 8);
+    std::memcpy(&Last, From + Size - 8, 8);
+    std::memcpy(To, &First, 8);
+    std::memcpy(To + Size - 8, &Last, 8);
+  } else if (Size >= 4) {
+    uint32_t First, Last;
+    std::memcpy(&First, From, 4);
+    std::memcpy(&Last, From + Size - 4, 4);
+    std::memcpy(To, &First, 4);
+    std::memcpy(To + Size - 4, &Last, 4);
+  } else {
+    for (size_t I = 0; I < Size; ++I)
+      To[I] = From[I];
+  }
+}
+
 /// An open container: its node, its elements or members so far, and its
 /// kind.
 struct OpenContainer {
@@ -208,8 +233,7 @@ struct CanonicalJsonBuilder::State {
     // which the writer copies whole.
     if (!Quoted) {
       Quoted = document.arena.room(Utf8.size() + 2);
-      if (!Utf8.empty())
-        std::memcpy(Quoted + 1, Utf8.data(), Utf8.size());
+      copyBytes(Quoted + 1, Utf8);
     }
     Quoted[0] = '"';
     Quoted[Utf8.size() + 1] = '"';

@@ -117,18 +117,13 @@ const char *CompactArena::copy(StringRef Bytes) {
   return Copy;
 }
 
-char *CompactArena::room(size_t Size) {
+char *CompactArena::roomElsewhere(size_t Size) {
   if (Size > BlockSize) {
     large.emplace_back(new char[Size]);
     return large.back().get();
   }
-  if (Size > left) {
-    blocks.emplace_back(new char[BlockSize]);
-    next = blocks.back().get();
-    left = BlockSize;
-  }
-  char *Room = next;
-  next += Size;
-  left -= Size;
-  return Room;
+  blocks.emplace_back(new char[BlockSize]);
+  next = blocks.back().get() + Size;
+  left = BlockSize - Size;
+  return blocks.back().get();
 }
