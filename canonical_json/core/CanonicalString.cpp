@@ -232,18 +232,22 @@ qxlower::detail::encodeCodePoints(const UnitT *Points, size_t Count,
       *Write++ = char(Point);
       Extra += EscapedLength[Point] - 1;
     } else if (Point < 0x800) {
-      *Write++ = char(0xC0 | (Point >> 6));
-      *Write++ = char(0x80 | (Point & 0x3F));
+      support::endian::write16le(Write, uint16_t((0xC0 | (Point >> 6)) |
+                                                 (0x80 | (Point & 0x3F)) << 8));
+      Write += 2;
     } else if (sizeof(UnitT) == 2 || Point < 0x10000) {
+      // Three bytes, stored as four: the fourth is room to spare.
       Scalar &= (Point & 0xF800) != 0xD800;
-      *Write++ = char(0xE0 | (Point >> 12));
-      *Write++ = char(0x80 | ((Point >> 6) & 0x3F));
-      *Write++ = char(0x80 | (Point & 0x3F));
+      support::endian::write32le(
+          Write, (0xE0 | (Point >> 12)) | (0x80 | ((Point >> 6) & 0x3F)) << 8 |
+                     (0x80 | (Point & 0x3F)) << 16);
+      Write += 3;
     } else if (Point <= 0x10FFFF) {
-      *Write++ = char(0xF0 | (Point >> 18));
-      *Write++ = char(0x80 | ((Point >> 12) & 0x3F));
-      *Write++ = char(0x80 | ((Point >> 6) & 0x3F));
-      *Write++ = char(0x80 | (Point & 0x3F));
+      support::endian::write32le(
+          Write, (0xF0 | (Point >> 18)) | (0x80 | ((Point >> 12) & 0x3F)) << 8 |
+                     (0x80 | ((Point >> 6) & 0x3F)) << 16 |
+                     (0x80 | (Point & 0x3F)) << 24);
+      Write += 4;
     } else {
       Scalar = false;
     }

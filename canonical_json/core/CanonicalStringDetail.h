@@ -159,7 +159,8 @@ inline constexpr size_t MaxUtf8BytesPerUnit = sizeof(UnitT) == 1   ? 2
                                                                    : 4;
 
 /// Writes the UTF-8 form of the \p Count code points at \p Points to \p Out,
-/// which has room for MaxUtf8BytesPerUnit bytes each, and counts the bytes
+/// which has room for MaxUtf8BytesPerUnit bytes each and one byte more
+/// (whose contents are then undefined), and counts the bytes
 /// that its escapes add in the same pass: for a caller that holds a
 /// string as code points (as a Python str does, in units of 1, 2 or 4
 /// bytes). A surrogate code point, which is no scalar value, is written as

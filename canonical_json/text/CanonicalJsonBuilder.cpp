@@ -194,7 +194,8 @@ struct CanonicalJsonBuilder::State {
   /// points that must be scalar values, found in one pass, and its node. A
   /// short string is written straight into the arena, with room for its
   /// longest form; a long one, for which that room could be mostly waste,
-  /// into utf8, and copied.
+  /// into utf8, and copied. Either room has the closing quote's byte after
+  /// the longest form, which encodeCodePoints may write over.
   template <typename UnitT> Error addCodePoints(ArrayRef<UnitT> Points) {
     constexpr size_t LongestInArena = 4096;
     size_t MaxBytes =
