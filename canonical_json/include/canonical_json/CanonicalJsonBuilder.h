@@ -40,7 +40,9 @@
 /// object's limit as each element or member is added.
 ///
 /// Cost: 16 bytes a value and member name and 4 more a member name, 24 a
-/// level of nesting, the bytes of strings and names, and the text; no
+/// level of nesting, the bytes of strings and names (and their quotes; for
+/// one given as code points, room for its longest UTF-8 form when that is
+/// at most 4 KiB), and the text; no
 /// native stack per level, so a value nested a million deep is built as a
 /// shallow one.
 //
