@@ -217,6 +217,54 @@ size_t qxlower::detail::writeEscape(unsigned char Byte, char Buffer[6]) {
   return 6;
 }
 
+template <typename UnitT>
+qxlower::detail::EncodedCodePoints
+qxlower::detail::encodeCodePoints(const UnitT *Points, size_t Count,
+                                  char *Out) {
+  EncodedCodePoints Encoded;
+  char *Write = Out;
+  uint64_t Extra = 0;
+  bool Scalar = true;
+  for (size_t I = 0; I < Count; ++I) {
+    uint32_t Point = Points[I];
+    if (Point < 0x80) {
+      // Only ASCII code points are escaped.
+      *Write++ = char(Point);
+      Extra += EscapedLength[Point] - 1;
+    } else if (Point < 0x800) {
+      support::endian::write16le(Write, uint16_t((0xC0 | (Point >> 6)) |
+                                                 (0x80 | (Point & 0x3F)) << 8));
+      Write += 2;
+    } else if (sizeof(UnitT) == 2 || Point < 0x10000) {
+      // Three bytes, stored as four: the fourth is room to spare.
+      Scalar &= (Point & 0xF800) != 0xD800;
+      support::endian::write32le(
+          Write, (0xE0 | (Point >> 12)) | (0x80 | ((Point >> 6) & 0x3F)) << 8 |
+                     (0x80 | (Point & 0x3F)) << 16);
+      Write += 3;
+    } else if (Point <= 0x10FFFF) {
+      support::endian::write32le(
+          Write, (0xF0 | (Point >> 18)) | (0x80 | ((Point >> 12) & 0x3F)) << 8 |
+                     (0x80 | ((Point >> 6) & 0x3F)) << 16 |
+                     (0x80 | (Point & 0x3F)) << 24);
+      Write += 4;
+    } else {
+      Scalar = false;
+    }
+  }
+  Encoded.size = size_t(Write - Out);
+  Encoded.escapeBytes = Extra;
+  Encoded.scalarValues = Scalar;
+  return Encoded;
+}
+
+template qxlower::detail::EncodedCodePoints
+qxlower::detail::encodeCodePoints(const uint8_t *, size_t, char *);
+template qxlower::detail::EncodedCodePoints
+qxlower::detail::encodeCodePoints(const uint16_t *, size_t, char *);
+template qxlower::detail::EncodedCodePoints
+qxlower::detail::encodeCodePoints(const uint32_t *, size_t, char *);
+
 Expected<uint64_t> qxlower::canonicalStringLength(StringRef Text) {
   // One pass: decoding validates, and the code units count the escapes.
   uint64_t Extra = 0;

@@ -139,6 +139,36 @@ size_t canonicalByteLength(unsigned char Byte);
 /// Writes the escape of \p Byte, a byte that findEscapedByte stops at, to
 /// \p Buffer and returns its length: 2 (`\n`) or 6 (`\u000b`).
 size_t writeEscape(unsigned char Byte, char Buffer[6]);
+
+/// What encodeCodePoints wrote.
+struct EncodedCodePoints {
+  /// The bytes written.
+  size_t size = 0;
+  /// The bytes the canonical form adds to them for escapes.
+  uint64_t escapeBytes = 0;
+  /// Whether every code point was a Unicode scalar value: none a surrogate
+  /// (nor above U+10FFFF).
+  bool scalarValues = true;
+};
+
+/// The most UTF-8 bytes that one code point held in \p UnitT takes: 2 for
+/// those up to U+00FF, 3 up to U+FFFF, else 4.
+template <typename UnitT>
+inline constexpr size_t MaxUtf8BytesPerUnit = sizeof(UnitT) == 1   ? 2
+                                              : sizeof(UnitT) == 2 ? 3
+                                                                   : 4;
+
+/// Writes the UTF-8 form of the \p Count code points at \p Points to \p Out,
+/// which has room for MaxUtf8BytesPerUnit bytes each and one byte more
+/// (whose contents are then undefined), and counts the bytes
+/// that its escapes add in the same pass: for a caller that holds a
+/// string as code points (as a Python str does, in units of 1, 2 or 4
+/// bytes). A surrogate code point, which is no scalar value, is written as
+/// the three bytes its number gives, and clears scalarValues; a code point
+/// above U+10FFFF writes nothing and clears it.
+template <typename UnitT>
+EncodedCodePoints encodeCodePoints(const UnitT *Points, size_t Count,
+                                   char *Out);
 } // namespace detail
 
 /// Writes the canonical form of \p Text to \p Out, anything with a

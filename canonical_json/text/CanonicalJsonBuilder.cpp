@@ -2,9 +2,11 @@
 //
 // The builder fills a CompactDocument as the strict reader does, call by
 // call instead of token by token: the same limit counts in the same order,
-// the same nodes (strings and names as decoded strings, numbers as their
-// shortest decimals), each object's names ordered and checked for a repeat
-// by orderMemberNames when it closes, and the text road's writer at the end.
+// the same nodes (strings and names as decoded strings, or, with nothing to
+// escape, between quotes in the arena, written as one piece; numbers as
+// their shortest decimals), each object's names ordered and checked for a
+// repeat by orderMemberNames when it closes, and the text road's writer at
+// the end.
 //
 //===----------------------------------------------------------------------===//
 
@@ -14,24 +16,51 @@
 #include "canonical_json/CanonicalString.h"
 #include "canonical_json/FaultKind.h"
 #include "canonical_json/core/CanonicalNumberDetail.h"
+#include "canonical_json/core/CanonicalStringDetail.h"
 #include "canonical_json/core/Faults.h"
 #include "canonical_json/core/LimitCounter.h"
 #include "canonical_json/core/MemberOrder.h"
-#include "canonical_json/text/Utf8Encoder.h"
 #include "canonical_json/text/CanonicalTextWriter.h"
 #include "canonical_json/text/CompactDocument.h"
 #include "canonical_json/text/DocumentReading.h"
 #include "canonical_json/text/OutputRoom.h"
+#include "canonical_json/text/Utf8Encoder.h"
 
 #include "llvm/ADT/SmallVector.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 using namespace llvm;
 using namespace qxlower;
 
 namespace {
+
+/// Copies \p Bytes to \p To: up to 16 bytes, the names and short strings
+/// that most values hold, as two pieces that may overlap, without a call.
+void copyBytes(char *To, StringRef Bytes) {
+  const char *From = Bytes.data();
+  size_t Size = Bytes.size();
+  if (Size > 16) {
+    std::memcpy(To, From, Size);
+  } else if (Size >= 8) {
+    uint64_t First, Last;
+    std::memcpy(&First, From, 8);
+    std::memcpy(&Last, From + Size - 8, 8);
+    std::memcpy(To, &First, 8);
+    std::memcpy(To + Size - 8, &Last, 8);
+  } else if (Size >= 4) {
+    uint32_t First, Last;
+    std::memcpy(&First, From, 4);
+    std::memcpy(&Last, From + Size - 4, 4);
+    std::memcpy(To, &First, 4);
+    std::memcpy(To + Size - 4, &Last, 4);
+  } else {
+    for (size_t I = 0; I < Size; ++I)
+      To[I] = From[I];
+  }
+}
 
 /// An open container: its node, its elements or members so far, and its
 /// kind.
@@ -148,13 +177,69 @@ struct CanonicalJsonBuilder::State {
   Error addString(StringRef Utf8) {
     if (LimitFault Fault = counts.countString(Utf8.size()))
       return fail(Fault);
-    Expected<uint64_t> Length = canonicalStringLength(Utf8);
-    if (!Length)
-      return fail(messageOf(Length.takeError()));
-    if (Error Err = chargeOutput(*Length))
+    uint64_t Length;
+    if (Utf8.size() <= qxlower::detail::MaxInlineTestBytes &&
+        qxlower::detail::isPlainAscii(Utf8)) {
+      Length = Utf8.size() + 2;
+    } else {
+      Expected<uint64_t> Checked = canonicalStringLength(Utf8);
+      if (!Checked)
+        return fail(messageOf(Checked.takeError()));
+      Length = *Checked;
+    }
+    return placeString(Utf8, Length, nullptr);
+  }
+
+  /// The string limits, UTF-8 form and canonical length of \p Points, code
+  /// points that must be scalar values, found in one pass, and its node. A
+  /// short string is written straight into the arena, with room for its
+  /// longest form; a long one, for which that room could be mostly waste,
+  /// into utf8, and copied. Either room has the closing quote's byte after
+  /// the longest form, which encodeCodePoints may write over.
+  template <typename UnitT> Error addCodePoints(ArrayRef<UnitT> Points) {
+    constexpr size_t LongestInArena = 4096;
+    size_t MaxBytes =
+        Points.size() * qxlower::detail::MaxUtf8BytesPerUnit<UnitT>;
+    char *Quoted;
+    bool InArena = MaxBytes <= LongestInArena;
+    if (InArena) {
+      Quoted = document.arena.room(MaxBytes + 2);
+    } else {
+      utf8.resize(MaxBytes + 2);
+      Quoted = &utf8[0];
+    }
+    qxlower::detail::EncodedCodePoints Encoded =
+        qxlower::detail::encodeCodePoints(Points.data(), Points.size(),
+                                          Quoted + 1);
+    if (LimitFault Fault = counts.countString(Encoded.size))
+      return fail(Fault);
+    if (!Encoded.scalarValues)
+      return fail(fault::Utf8ScalarValue);
+    return placeString(StringRef(Quoted + 1, Encoded.size),
+                       2 + Encoded.size + Encoded.escapeBytes,
+                       InArena ? Quoted : nullptr);
+  }
+
+  /// The node of the string \p Utf8, whose canonical form takes \p Length
+  /// bytes. With \p Quoted, the string lies in the arena at Quoted + 1,
+  /// with a byte free on each side; else it is copied there.
+  Error placeString(StringRef Utf8, uint64_t Length, char *Quoted) {
+    if (Error Err = chargeOutput(Length))
       return Err;
-    return append(CompactNode::view(CompactNode::DecodedString,
-                                    document.arena.copy(Utf8), Utf8.size()));
+    if (Length != Utf8.size() + 2)
+      return append(CompactNode::view(
+          CompactNode::DecodedString,
+          Quoted ? Utf8.data() : document.arena.copy(Utf8), Utf8.size()));
+    // Nothing to escape: the bytes between quotes are the canonical form,
+    // which the writer copies whole.
+    if (!Quoted) {
+      Quoted = document.arena.room(Utf8.size() + 2);
+      copyBytes(Quoted + 1, Utf8);
+    }
+    Quoted[0] = '"';
+    Quoted[Utf8.size() + 1] = '"';
+    return append(
+        CompactNode::view(CompactNode::String, Quoted + 1, Utf8.size()));
   }
 
   /// \p Units as UTF-8 in utf8; false for a lone surrogate.
@@ -177,7 +262,8 @@ struct CanonicalJsonBuilder::State {
     return true;
   }
 
-  Error name(StringRef Utf8) {
+  /// A member name, which \p Add adds.
+  template <typename AddFn> Error name(AddFn Add) {
     if (!fault.empty())
       return failed();
     if (open.empty() || !open.back().isObject || named)
@@ -187,16 +273,17 @@ struct CanonicalJsonBuilder::State {
     // The name's colon.
     if (Error Err = chargeOutput(1))
       return Err;
-    if (Error Err = addString(Utf8))
+    if (Error Err = Add())
       return Err;
     named = true;
     return Error::success();
   }
 
-  Error string(StringRef Utf8) {
+  /// A string value, which \p Add adds.
+  template <typename AddFn> Error string(AddFn Add) {
     if (Error Err = beginValue())
       return Err;
-    if (Error Err = addString(Utf8))
+    if (Error Err = Add())
       return Err;
     endValue();
     return Error::success();
@@ -337,7 +424,7 @@ Error CanonicalJsonBuilder::endObject() { return state->end(true); }
 Error CanonicalJsonBuilder::endArray() { return state->end(false); }
 
 Error CanonicalJsonBuilder::memberName(StringRef Utf8) {
-  return state->name(Utf8);
+  return state->name([&] { return state->addString(Utf8); });
 }
 
 Error CanonicalJsonBuilder::memberName(ArrayRef<uint16_t> Utf16) {
@@ -345,11 +432,11 @@ Error CanonicalJsonBuilder::memberName(ArrayRef<uint16_t> Utf16) {
     return state->failed();
   if (!state->decodeUtf16(Utf16))
     return state->fail(fault::Utf8ScalarValue);
-  return state->name(state->utf8);
+  return state->name([&] { return state->addString(state->utf8); });
 }
 
 Error CanonicalJsonBuilder::string(StringRef Utf8) {
-  return state->string(Utf8);
+  return state->string([&] { return state->addString(Utf8); });
 }
 
 Error CanonicalJsonBuilder::string(ArrayRef<uint16_t> Utf16) {
@@ -357,7 +444,26 @@ Error CanonicalJsonBuilder::string(ArrayRef<uint16_t> Utf16) {
     return state->failed();
   if (!state->decodeUtf16(Utf16))
     return state->fail(fault::Utf8ScalarValue);
-  return state->string(state->utf8);
+  return state->string([&] { return state->addString(state->utf8); });
+}
+
+Error CanonicalJsonBuilder::memberNameOfCodePoints(ArrayRef<uint8_t> Points) {
+  return state->name([&] { return state->addCodePoints(Points); });
+}
+Error CanonicalJsonBuilder::memberNameOfCodePoints(ArrayRef<uint16_t> Points) {
+  return state->name([&] { return state->addCodePoints(Points); });
+}
+Error CanonicalJsonBuilder::memberNameOfCodePoints(ArrayRef<uint32_t> Points) {
+  return state->name([&] { return state->addCodePoints(Points); });
+}
+Error CanonicalJsonBuilder::stringOfCodePoints(ArrayRef<uint8_t> Points) {
+  return state->string([&] { return state->addCodePoints(Points); });
+}
+Error CanonicalJsonBuilder::stringOfCodePoints(ArrayRef<uint16_t> Points) {
+  return state->string([&] { return state->addCodePoints(Points); });
+}
+Error CanonicalJsonBuilder::stringOfCodePoints(ArrayRef<uint32_t> Points) {
+  return state->string([&] { return state->addCodePoints(Points); });
 }
 
 Error CanonicalJsonBuilder::number(double Value) {

@@ -112,19 +112,18 @@ void CompactNodeStore::reset() {
 const char *CompactArena::copy(StringRef Bytes) {
   if (Bytes.empty())
     return "";
-  if (Bytes.size() > BlockSize) {
-    large.emplace_back(new char[Bytes.size()]);
-    std::memcpy(large.back().get(), Bytes.data(), Bytes.size());
+  char *Copy = room(Bytes.size());
+  std::memcpy(Copy, Bytes.data(), Bytes.size());
+  return Copy;
+}
+
+char *CompactArena::roomElsewhere(size_t Size) {
+  if (Size > BlockSize) {
+    large.emplace_back(new char[Size]);
     return large.back().get();
   }
-  if (Bytes.size() > left) {
-    blocks.emplace_back(new char[BlockSize]);
-    next = blocks.back().get();
-    left = BlockSize;
-  }
-  char *Copy = next;
-  std::memcpy(Copy, Bytes.data(), Bytes.size());
-  next += Bytes.size();
-  left -= Bytes.size();
-  return Copy;
+  blocks.emplace_back(new char[BlockSize]);
+  next = blocks.back().get() + Size;
+  left = BlockSize - Size;
+  return blocks.back().get();
 }

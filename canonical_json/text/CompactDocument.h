@@ -235,6 +235,16 @@ public:
   /// Copies \p Bytes into the arena and returns where they are.
   const char *copy(llvm::StringRef Bytes);
 
+  /// Room for \p Size bytes, which never moves, for the caller to fill.
+  char *room(size_t Size) {
+    if (Size > left)
+      return roomElsewhere(Size);
+    char *Room = next;
+    next += Size;
+    left -= Size;
+    return Room;
+  }
+
   /// Releases every decoded string for the next text, keeping the first
   /// block.
   void reset() {
@@ -247,6 +257,9 @@ public:
   }
 
 private:
+  /// Room in a block of its own, or at the start of a new one.
+  char *roomElsewhere(size_t Size);
+
   static constexpr size_t BlockSize = size_t(1) << 16;
   /// Blocks of BlockSize bytes, and those of strings longer than that.
   llvm::SmallVector<std::unique_ptr<char[]>, 4> blocks;

@@ -53,3 +53,16 @@ Expected<StringRef> JsonTextCanonicalizer::canonicalize(
         Step);
   return StringRef(Canonical, Document.canonicalLength);
 }
+
+Expected<StringRef>
+JsonTextCanonicalizer::canonicalizeInto(StringRef Text,
+                                        MutableArrayRef<char> Room) {
+  CompactDocument &Document = room->document;
+  if (Error Err = readStrictJsonInto(Text, limits, options, Document))
+    return Err;
+  char *Canonical = Document.canonicalLength <= Room.size()
+                        ? Room.data()
+                        : room->output.take(Document.canonicalLength);
+  writeCanonicalText(Document, Canonical);
+  return StringRef(Canonical, Document.canonicalLength);
+}

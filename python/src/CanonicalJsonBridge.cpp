@@ -12,6 +12,7 @@
 #include "canonical_json/JsonLines.h"
 #include "canonical_json/JsonTextCanonicalizer.h"
 #include "canonical_json/StrictJsonError.h"
+#include "canonical_json/text/HugePages.h"
 
 using namespace llvm;
 using namespace qxlower;
@@ -65,6 +66,11 @@ static Fault faultOf(Error Err) {
   return Refusal;
 }
 
+void qxlower::python::adviseHugePages(char *Begin, size_t Size) {
+  if (Size >= qxlower::detail::HugePageBytes)
+    qxlower::detail::adviseHugePages(Begin, Size);
+}
+
 //===----------------------------------------------------------------------===//
 // TextCanonicalizer
 //===----------------------------------------------------------------------===//
@@ -82,6 +88,20 @@ bool TextCanonicalizer::canonicalize(std::string_view Text,
                                      std::string_view &Out, Fault &Refusal) {
   Expected<StringRef> Canonical =
       impl->text.canonicalize(StringRef(Text.data(), Text.size()));
+  if (!Canonical) {
+    Refusal = faultOf(Canonical.takeError());
+    return false;
+  }
+  Out = std::string_view(Canonical->data(), Canonical->size());
+  return true;
+}
+
+bool TextCanonicalizer::canonicalizeInto(std::string_view Text, char *Room,
+                                         size_t RoomSize, std::string_view &Out,
+                                         Fault &Refusal) {
+  Expected<StringRef> Canonical =
+      impl->text.canonicalizeInto(StringRef(Text.data(), Text.size()),
+                                  MutableArrayRef<char>(Room, RoomSize));
   if (!Canonical) {
     Refusal = faultOf(Canonical.takeError());
     return false;
@@ -156,6 +176,35 @@ bool ValueBuilder::string(std::string_view Utf8) {
 bool ValueBuilder::string(const uint16_t *Utf16, size_t Size) {
   return keep(impl->builder.string(ArrayRef<uint16_t>(Utf16, Size)),
               impl->failed, refusal);
+}
+bool ValueBuilder::memberNameOfCodePoints(const uint8_t *Points, size_t Size) {
+  return keep(
+      impl->builder.memberNameOfCodePoints(ArrayRef<uint8_t>(Points, Size)),
+      impl->failed, refusal);
+}
+bool ValueBuilder::memberNameOfCodePoints(const uint16_t *Points, size_t Size) {
+  return keep(
+      impl->builder.memberNameOfCodePoints(ArrayRef<uint16_t>(Points, Size)),
+      impl->failed, refusal);
+}
+bool ValueBuilder::memberNameOfCodePoints(const uint32_t *Points, size_t Size) {
+  return keep(
+      impl->builder.memberNameOfCodePoints(ArrayRef<uint32_t>(Points, Size)),
+      impl->failed, refusal);
+}
+bool ValueBuilder::stringOfCodePoints(const uint8_t *Points, size_t Size) {
+  return keep(impl->builder.stringOfCodePoints(ArrayRef<uint8_t>(Points, Size)),
+              impl->failed, refusal);
+}
+bool ValueBuilder::stringOfCodePoints(const uint16_t *Points, size_t Size) {
+  return keep(
+      impl->builder.stringOfCodePoints(ArrayRef<uint16_t>(Points, Size)),
+      impl->failed, refusal);
+}
+bool ValueBuilder::stringOfCodePoints(const uint32_t *Points, size_t Size) {
+  return keep(
+      impl->builder.stringOfCodePoints(ArrayRef<uint32_t>(Points, Size)),
+      impl->failed, refusal);
 }
 bool ValueBuilder::number(double Value) {
   return keep(impl->builder.number(Value), impl->failed, refusal);

@@ -57,6 +57,13 @@ struct Fault {
   uint64_t column = 0;
 };
 
+/// Asks for the untouched memory at \p Begin, \p Size bytes that are about
+/// to be written once from start to end (a large result), to be backed by
+/// huge pages where the system gives them on request, as the library's own
+/// room for a large text is: one page fault each 2 MiB instead of each
+/// 4 KiB. Only a hint.
+void adviseHugePages(char *Begin, size_t Size);
+
 /// JSON text to its canonical text, text after text, keeping its room.
 class TextCanonicalizer {
 public:
@@ -72,6 +79,12 @@ public:
   /// valid until the next call; false with \p Refusal filled.
   bool canonicalize(std::string_view Text, std::string_view &Out,
                     Fault &Refusal);
+
+  /// As canonicalize, writing the canonical text into the \p RoomSize bytes
+  /// at \p Room where it fits (then \p Out views them), else into the
+  /// canonicalizer's own room.
+  bool canonicalizeInto(std::string_view Text, char *Room, size_t RoomSize,
+                        std::string_view &Out, Fault &Refusal);
 
   /// Whether \p Text is its own canonical text, or that followed by one LF.
   /// A text the reader refuses is not.
@@ -102,6 +115,15 @@ public:
   bool memberName(const uint16_t *Utf16, size_t Size);
   bool string(std::string_view Utf8);
   bool string(const uint16_t *Utf16, size_t Size);
+  /// A name and a string from the \p Size code points of a str's data, in
+  /// units of 1, 2 or 4 bytes: encoded and measured by the library in one
+  /// pass. A surrogate code point is refused.
+  bool memberNameOfCodePoints(const uint8_t *Points, size_t Size);
+  bool memberNameOfCodePoints(const uint16_t *Points, size_t Size);
+  bool memberNameOfCodePoints(const uint32_t *Points, size_t Size);
+  bool stringOfCodePoints(const uint8_t *Points, size_t Size);
+  bool stringOfCodePoints(const uint16_t *Points, size_t Size);
+  bool stringOfCodePoints(const uint32_t *Points, size_t Size);
   bool number(double Value);
   bool integer(int64_t Value);
   /// An integer beyond 64 bits, from its decimal digits (with its sign).

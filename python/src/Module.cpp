@@ -242,12 +242,16 @@ public:
   }
 
   /// The text, copied first if another thread could change it while the
-  /// GIL is released.
+  /// GIL is released: into the thread's kept copy below KeepRoomBelow, so
+  /// that a call does not wait, holding the GIL, for fresh memory's page
+  /// faults; into one of its own, freed with the call, above.
   std::string_view stable() {
     if (!Mutable)
       return Text;
-    Copy.assign(Text.data(), Text.size());
-    return Copy;
+    thread_local std::string Kept;
+    std::string &Into = Text.size() < KeepRoomBelow ? Kept : Copy;
+    Into.assign(Text.data(), Text.size());
+    return Into;
   }
 
   std::string_view Text;
@@ -270,7 +274,8 @@ static PyObject *bytesOf(std::string_view Text) {
   if (!Bytes)
     return nullptr;
   char *Data = PyBytes_AS_STRING(Bytes);
-  Py_BEGIN_ALLOW_THREADS std::memcpy(Data, Text.data(), Text.size());
+  Py_BEGIN_ALLOW_THREADS adviseHugePages(Data, Text.size());
+  std::memcpy(Data, Text.data(), Text.size());
   Py_END_ALLOW_THREADS return Bytes;
 }
 
@@ -303,23 +308,42 @@ static PyObject *pyCanonicalize(PyObject *, PyObject *const *Args,
   TextArgument Text;
   if (!Text.view(Args[0], "canonicalize"))
     return nullptr;
-
-  std::unique_ptr<TextCanonicalizer> Own;
-  TextCanonicalizer *Canonicalizer = canonicalizerFor(Text.Text, S, Own);
   std::string_view Out;
   Fault Refusal;
-  bool Ok;
+  std::unique_ptr<TextCanonicalizer> Own;
   if (Text.Text.size() < ReleaseFrom) {
-    Ok = Canonicalizer->canonicalize(Text.Text, Out, Refusal);
-  } else {
-    std::string_view Stable = Text.stable();
-    Py_BEGIN_ALLOW_THREADS Ok =
-        Canonicalizer->canonicalize(Stable, Out, Refusal);
-    Py_END_ALLOW_THREADS
+    TextCanonicalizer *Canonicalizer = canonicalizerFor(Text.Text, S, Own);
+    if (!Canonicalizer->canonicalize(Text.Text, Out, Refusal))
+      return raiseFault(Refusal);
+    return PyBytes_FromStringAndSize(Out.data(), Py_ssize_t(Out.size()));
   }
-  if (!Ok)
-    return raiseFault(Refusal);
-  return bytesOf(Out);
+  // A large text: the result is made before the GIL is released, of the
+  // text's size, which its canonical text mostly does not exceed, written
+  // into without the GIL, then trimmed. So a call takes the GIL back once,
+  // not once more to make the result (with other threads calling, each
+  // taking of the GIL can wait), and the text is written once, not written
+  // and copied. Its pages are asked for as huge pages, as the library's own
+  // large room is: in a fresh result, each 4 KiB page would cost a fault.
+  PyObject *Result =
+      PyBytes_FromStringAndSize(nullptr, Py_ssize_t(Text.Text.size()));
+  if (!Result)
+    return nullptr;
+  char *Room = PyBytes_AS_STRING(Result);
+  TextCanonicalizer *Canonicalizer = canonicalizerFor(Text.Text, S, Own);
+  std::string_view Stable = Text.stable();
+  PyThreadState *Released = PyEval_SaveThread();
+  adviseHugePages(Room, Stable.size());
+  bool Ok = Canonicalizer->canonicalizeInto(Stable, Room, Stable.size(), Out,
+                                            Refusal);
+  PyEval_RestoreThread(Released);
+  if (Ok && Out.data() == Room) {
+    if (_PyBytes_Resize(&Result, Py_ssize_t(Out.size())) != 0)
+      return nullptr;
+    return Result;
+  }
+  // Refused, or longer than the text (1e21 is written 1e+21).
+  Py_DECREF(Result);
+  return Ok ? bytesOf(Out) : raiseFault(Refusal);
 }
 
 static PyObject *pyIsCanonical(PyObject *, PyObject *const *Args,
@@ -382,10 +406,6 @@ private:
 
   ValueBuilder &builder;
   std::vector<Frame> frames;
-  /// The UTF-8 form of the last string that is not ASCII, with room for
-  /// 4 bytes each of utf8Room code points.
-  std::unique_ptr<char[]> utf8;
-  size_t utf8Room = 0;
 };
 
 } // namespace
@@ -483,63 +503,33 @@ bool ValueWalk::tooDeep() {
   return false;
 }
 
-/// Writes the UTF-8 form of \p Count code points at \p Write, which has room
-/// for 4 bytes a code point, and returns the end. A surrogate code point,
-/// which a str may hold alone (or two of them where UTF-16 would pair them),
-/// is written as the three bytes its number gives (ED A0 80 for U+D800),
-/// which no strict UTF-8 reader takes: the library refuses them.
-template <typename UnitT>
-static char *writeUtf8(char *Write, const UnitT *Points, size_t Count) {
-  for (size_t I = 0; I < Count; ++I) {
-    uint32_t Point = Points[I];
-    if (Point < 0x80) {
-      *Write++ = char(Point);
-    } else if (Point < 0x800) {
-      *Write++ = char(0xC0 | (Point >> 6));
-      *Write++ = char(0x80 | (Point & 0x3F));
-    } else if (Point < 0x10000) {
-      *Write++ = char(0xE0 | (Point >> 12));
-      *Write++ = char(0x80 | ((Point >> 6) & 0x3F));
-      *Write++ = char(0x80 | (Point & 0x3F));
-    } else {
-      *Write++ = char(0xF0 | (Point >> 18));
-      *Write++ = char(0x80 | ((Point >> 12) & 0x3F));
-      *Write++ = char(0x80 | ((Point >> 6) & 0x3F));
-      *Write++ = char(0x80 | (Point & 0x3F));
-    }
-  }
-  return Write;
-}
-
 bool ValueWalk::text(PyObject *Text, bool IsName) {
-  Py_ssize_t Length = PyUnicode_GET_LENGTH(Text);
+  size_t Length = size_t(PyUnicode_GET_LENGTH(Text));
   const void *Data = PyUnicode_DATA(Text);
-  std::string_view Utf8;
   if (PyUnicode_IS_ASCII(Text)) {
-    Utf8 = std::string_view(static_cast<const char *>(Data), size_t(Length));
-  } else {
-    // Other strings are written as UTF-8 here, from their code points; the
-    // library copies the bytes.
-    size_t Size = size_t(Length);
-    if (Size > utf8Room) {
-      utf8Room = std::max(Size, 2 * utf8Room);
-      utf8.reset(new char[4 * utf8Room]);
-    }
-    char *End;
-    switch (PyUnicode_KIND(Text)) {
-    case PyUnicode_1BYTE_KIND:
-      End = writeUtf8(utf8.get(), static_cast<const Py_UCS1 *>(Data), Size);
-      break;
-    case PyUnicode_2BYTE_KIND:
-      End = writeUtf8(utf8.get(), static_cast<const Py_UCS2 *>(Data), Size);
-      break;
-    default:
-      End = writeUtf8(utf8.get(), static_cast<const Py_UCS4 *>(Data), Size);
-      break;
-    }
-    Utf8 = std::string_view(utf8.get(), size_t(End - utf8.get()));
+    // ASCII is its own UTF-8.
+    std::string_view Ascii(static_cast<const char *>(Data), Length);
+    return IsName ? builder.memberName(Ascii) : builder.string(Ascii);
   }
-  return IsName ? builder.memberName(Utf8) : builder.string(Utf8);
+  // Other strings go as their code points, which the library writes as
+  // UTF-8, refusing a surrogate (a str may hold one alone).
+  switch (PyUnicode_KIND(Text)) {
+  case PyUnicode_1BYTE_KIND: {
+    const auto *Points = static_cast<const Py_UCS1 *>(Data);
+    return IsName ? builder.memberNameOfCodePoints(Points, Length)
+                  : builder.stringOfCodePoints(Points, Length);
+  }
+  case PyUnicode_2BYTE_KIND: {
+    const auto *Points = static_cast<const Py_UCS2 *>(Data);
+    return IsName ? builder.memberNameOfCodePoints(Points, Length)
+                  : builder.stringOfCodePoints(Points, Length);
+  }
+  default: {
+    const auto *Points = static_cast<const Py_UCS4 *>(Data);
+    return IsName ? builder.memberNameOfCodePoints(Points, Length)
+                  : builder.stringOfCodePoints(Points, Length);
+  }
+  }
 }
 
 bool ValueWalk::integer(PyObject *Value) {

@@ -70,7 +70,14 @@ class ValueRefusalTest(unittest.TestCase):
                 ("abcd", {"max_string_bytes": 4}, "string_byte_limit_exceeded"),
                 (["ab", "cd"], {"max_total_string_bytes": 4}, "total_string_byte_limit_exceeded"),
                 ([1, 2], {"max_structural_work": 3}, "structural_work_limit_exceeded"),
-                ("abcd", {"max_output_bytes": 6}, "canonical_output_byte_limit_exceeded")]:
+                ("abcd", {"max_output_bytes": 6}, "canonical_output_byte_limit_exceeded"),
+                # Strings of each width of code point, counted in bytes of
+                # their UTF-8 form, escapes in the output.
+                ("\u00e9\u20ac\U0001f600", {"max_string_bytes": 9}, "string_byte_limit_exceeded"),
+                (["\u00e9\u20ac", "\U0001f600"], {"max_total_string_bytes": 9},
+                 "total_string_byte_limit_exceeded"),
+                ({"\u00e9\n": "\u20ac\"", "\U0001f600\t": "\x01"}, {"max_output_bytes": 34},
+                 "canonical_output_byte_limit_exceeded")]:
             with self.subTest(options=options):
                 (name, limit), = options.items()
                 self.assertTrue(qcj.dumps(value, **options))
@@ -80,6 +87,15 @@ class ValueRefusalTest(unittest.TestCase):
                 self.assertEqual(caught.exception.kind, kind)
                 with self.assertRaises(qcj.CanonicalJsonError) as caught:
                     qcj.canonicalize(json.dumps(value), **{name: limit - 1})
+                self.assertEqual(caught.exception.kind, kind)
+
+    def test_the_string_limit_is_held_before_a_surrogate_is_refused(self):
+        # As in a text: "\u00e9\ud800" is 5 bytes in UTF-8 with the surrogate.
+        for options, kind in [({"max_string_bytes": 4}, "string_byte_limit_exceeded"),
+                              ({"max_string_bytes": 5}, "invalid_unicode_scalar_value")]:
+            with self.subTest(options=options):
+                with self.assertRaises(qcj.CanonicalJsonError) as caught:
+                    qcj.dumps({"\u00e9\ud800": 1}, **options)
                 self.assertEqual(caught.exception.kind, kind)
 
     def test_bad_options(self):

@@ -31,5 +31,24 @@ class TextTest(unittest.TestCase):
         self.assertEqual(qcj.canonicalize(memoryview(data)), bytes(data))
 
 
+    def test_large_texts_shorter_as_long_and_longer_than_their_canonical_text(self):
+        # From 16 KiB on, the result is made at the text's size before the
+        # text is read, and trimmed, or made again when it is too short.
+        count = 20000
+        for text, expected in [(b"[" + b"1.0, " * count + b"1]", b"[" + b"1," * count + b"1]"),
+                               (b"[" + b"1," * count + b"1]", b"[" + b"1," * count + b"1]"),
+                               (b"[" + b"1e21," * count + b"1]", b"[" + b"1e+21," * count + b"1]")]:
+            with self.subTest(text=text[:12]):
+                for given in (text, bytearray(text), text.decode()):
+                    self.assertEqual(qcj.canonicalize(given), expected)
+        # A refusal is placed as in a small text of the same shape.
+        refusals = []
+        for size in (10, count):
+            with self.assertRaises(qcj.CanonicalJsonError) as caught:
+                qcj.canonicalize(b"[" + b"1," * size + b"01]")
+            refusals.append((caught.exception.kind, caught.exception.offset - 2 * size))
+        self.assertEqual(refusals[0], refusals[1])
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -164,6 +164,48 @@ TEST(CanonicalJsonBuilderTest, RefusesAsTheReaderDoes) {
   EXPECT_EQ(cantFail(Allowing.finish()), "0");
 }
 
+TEST(CanonicalJsonBuilderTest, TakesStringsAsCodePointsOfEachWidth) {
+  // As a name and as a value, escapes and all, the text road's bytes for
+  // the same string: {"<s>":"<s>"}.
+  const uint8_t Latin1[] = {'a', 0xE9, '"', '\n', 0x01, 0xFF, '\\'};
+  const uint16_t Bmp[] = {0x20AC, 'b', '\t', 0x7FF, 0x800, 0xFFFF, 0x1F};
+  const uint32_t Astral[] = {0x1F600, 'c', '\r', 0xE000, 0x10FFFF, 0x80};
+  CanonicalJsonBuilder Builder(CanonicalJsonLimits::unlimited());
+  auto Both = [&](auto Points, StringRef Json) {
+    cantFail(Builder.beginObject());
+    cantFail(Builder.memberNameOfCodePoints(Points));
+    cantFail(Builder.stringOfCodePoints(Points));
+    cantFail(Builder.endObject());
+    EXPECT_EQ(cantFail(Builder.finish()),
+              fromText(("{" + Json + ":" + Json + "}").str(),
+                       CanonicalJsonLimits::unlimited()));
+  };
+  Both(ArrayRef<uint8_t>(Latin1), R"("a\u00e9\"\n\u0001\u00ff\\")");
+  Both(ArrayRef<uint16_t>(Bmp), R"("\u20acb\t\u07ff\u0800\uffff\u001f")");
+  Both(ArrayRef<uint32_t>(Astral),
+       R"("\ud83d\ude00c\r\ue000\udbff\udfff\u0080")");
+
+  // No surrogate, alone or where UTF-16 would pair two, nor a code point
+  // beyond U+10FFFF.
+  const uint16_t Lone[] = {'a', 0xD800};
+  const uint16_t Pair[] = {0xD83D, 0xDE00};
+  const uint32_t WideLone[] = {0x1F600, 0xDFFF};
+  const uint32_t Beyond[] = {0x110000};
+  std::function<Error()> Refused[] = {
+      [&] { return Builder.stringOfCodePoints(ArrayRef<uint16_t>(Lone)); },
+      [&] { return Builder.stringOfCodePoints(ArrayRef<uint16_t>(Pair)); },
+      [&] { return Builder.stringOfCodePoints(ArrayRef<uint32_t>(WideLone)); },
+      [&] { return Builder.stringOfCodePoints(ArrayRef<uint32_t>(Beyond)); },
+      [&] {
+        cantFail(Builder.beginObject());
+        return Builder.memberNameOfCodePoints(ArrayRef<uint16_t>(Pair));
+      }};
+  for (auto &Call : Refused) {
+    EXPECT_EQ(errorText(Call()), bindingError("invalid Unicode scalar value"));
+    Builder.reset();
+  }
+}
+
 TEST(CanonicalJsonBuilderTest, SafeIntegers) {
   StrictJsonOptions Safe;
   Safe.safeIntegers = true;

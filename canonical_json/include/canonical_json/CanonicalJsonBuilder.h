@@ -40,7 +40,9 @@
 /// object's limit as each element or member is added.
 ///
 /// Cost: 16 bytes a value and member name and 4 more a member name, 24 a
-/// level of nesting, the bytes of strings and names, and the text; no
+/// level of nesting, the bytes of strings and names (and their quotes; for
+/// one given as code points, room for its longest UTF-8 form when that is
+/// at most 4 KiB), and the text; no
 /// native stack per level, so a value nested a million deep is built as a
 /// shallow one.
 //
@@ -92,6 +94,19 @@ public:
   /// bytes are copied.
   llvm::Error string(llvm::StringRef Utf8);
   llvm::Error string(llvm::ArrayRef<uint16_t> Utf16);
+
+  /// A member name and a string value from their code points, for a caller
+  /// that holds a string as one unit of 1, 2 or 4 bytes a code point (a
+  /// Python str): written as UTF-8 into the builder's room and measured in
+  /// one pass, with no copy. A surrogate code point, which such a string may
+  /// hold alone or beside another, is refused ("invalid Unicode scalar
+  /// value", after the string limits, as its UTF-8-like bytes would be).
+  llvm::Error memberNameOfCodePoints(llvm::ArrayRef<uint8_t> Points);
+  llvm::Error memberNameOfCodePoints(llvm::ArrayRef<uint16_t> Points);
+  llvm::Error memberNameOfCodePoints(llvm::ArrayRef<uint32_t> Points);
+  llvm::Error stringOfCodePoints(llvm::ArrayRef<uint8_t> Points);
+  llvm::Error stringOfCodePoints(llvm::ArrayRef<uint16_t> Points);
+  llvm::Error stringOfCodePoints(llvm::ArrayRef<uint32_t> Points);
 
   /// A number, from its binary64 value.
   llvm::Error number(double Value);

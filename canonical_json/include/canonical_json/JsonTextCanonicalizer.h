@@ -20,6 +20,7 @@
 #include "canonical_json/CanonicalJsonLimits.h"
 #include "canonical_json/StrictJsonOptions.h"
 
+#include "llvm/ADT/ArrayRef.h"
 #include "llvm/ADT/STLExtras.h"
 #include "llvm/ADT/StringRef.h"
 #include "llvm/Support/Error.h"
@@ -65,6 +66,14 @@ public:
   canonicalize(llvm::StringRef Text,
                llvm::function_ref<void(llvm::StringRef Written)> OnWritten,
                size_t Step);
+
+  /// As canonicalize(Text), writing the canonical text into \p Room where it
+  /// fits there, else into the canonicalizer's own room: the result views
+  /// the one it is in. For a caller that has made room for the text before
+  /// it knows its size (such as a result object of the given text's size,
+  /// made before a lock is let go), which then needs no copy of it.
+  llvm::Expected<llvm::StringRef>
+  canonicalizeInto(llvm::StringRef Text, llvm::MutableArrayRef<char> Room);
 
 private:
   CanonicalJsonLimits limits;
