@@ -162,12 +162,14 @@ void sortMembersByName(llvm::MutableArrayRef<Entry> Entries,
 /// Sorts the few names at \p Names by insertion, as long as that moves no
 /// more than a few names for each: a large object is mostly written in
 /// order by its encoder, by bytes or by a rule of its own, with a few names
-/// out of place. Returns false, the names in some order, when there are too
-/// many out of place. \p Less orders two names' indices.
+/// out of place. The names before \p Start are known to be in order.
+/// Returns false, the names in some order, when there are too many out of
+/// place. \p Less orders two names' indices.
 template <typename Order>
-bool sortFewOutOfOrder(uint32_t *Names, size_t Count, Order Less) {
+bool sortFewOutOfOrder(uint32_t *Names, size_t Count, Order Less,
+                       size_t Start = 1) {
   size_t MovesLeft = 4 * Count;
-  for (size_t I = 1; I < Count; ++I) {
+  for (size_t I = std::max<size_t>(Start, 1); I < Count; ++I) {
     uint32_t Name = Names[I];
     size_t J = I;
     for (; J != 0 && Less(Name, Names[J - 1]); --J) {
@@ -182,6 +184,23 @@ bool sortFewOutOfOrder(uint32_t *Names, size_t Count, Order Less) {
   return true;
 }
 
+/// Orders two member names' indices, whose names \p NameOf gives, by
+/// UTF-16 code units. Names of eight bytes or more are first compared by
+/// their keys, which take a few instructions each; only where those tie,
+/// and for shorter names, byte by byte.
+template <typename NameFn> auto nameIndexLess(NameFn NameOf) {
+  return [NameOf](uint32_t LHS, uint32_t RHS) {
+    llvm::StringRef Left = NameOf(LHS), Right = NameOf(RHS);
+    if (Left.size() >= 8 && Right.size() >= 8) {
+      uint64_t LeftKey = memberOrderPrefix(Left);
+      uint64_t RightKey = memberOrderPrefix(Right);
+      if (LeftKey != RightKey)
+        return LeftKey < RightKey;
+    }
+    return compareMemberNameBytes(Left, Right);
+  };
+}
+
 /// Sorts the \p Count member names at \p Names, indices whose names
 /// \p NameOf gives, by UTF-16 code units. Small objects sort keyed entries
 /// on the stack; larger ones sort the indices in place, so that sorting
@@ -190,19 +209,7 @@ template <typename NameFn>
 void sortNameIndices(uint32_t *Names, size_t Count, NameFn NameOf) {
   constexpr size_t Small = 64;
   if (Count > Small) {
-    // Names of eight bytes or more are first compared by their keys, which
-    // take a few instructions each; only where those tie, and for shorter
-    // names, byte by byte.
-    auto Less = [&](uint32_t LHS, uint32_t RHS) {
-      llvm::StringRef Left = NameOf(LHS), Right = NameOf(RHS);
-      if (Left.size() >= 8 && Right.size() >= 8) {
-        uint64_t LeftKey = memberOrderPrefix(Left);
-        uint64_t RightKey = memberOrderPrefix(Right);
-        if (LeftKey != RightKey)
-          return LeftKey < RightKey;
-      }
-      return compareMemberNameBytes(Left, Right);
-    };
+    auto Less = nameIndexLess(NameOf);
     if (!sortFewOutOfOrder(Names, Count, Less))
       std::sort(Names, Names + Count, Less);
     return;
@@ -364,6 +371,21 @@ enum class NameOrder : uint8_t {
   Repeated,
 };
 
+/// Puts the \p Count names at \p Names of an object too large for the
+/// shapes kept in order, the first \p InOrder of them known to be: by
+/// insertion from there, as long as few are out of place. Out of line: the
+/// small objects' road stays short.
+template <typename NameFn>
+LLVM_ATTRIBUTE_NOINLINE NameOrder orderLargeObject(uint32_t *Names,
+                                                   size_t Count, NameFn NameOf,
+                                                   size_t InOrder) {
+  auto Less = nameIndexLess(NameOf);
+  if (!sortFewOutOfOrder(Names, Count, Less, InOrder))
+    std::sort(Names, Names + Count, Less);
+  return distinctSortedNames(Names, Count, NameOf) ? NameOrder::Sorted
+                                                   : NameOrder::Repeated;
+}
+
 /// Puts the \p Count member names at \p Names of one object, indices in
 /// increasing order (the order of the object's text or calls) whose names
 /// \p NameOf gives, in UTF-16 order, and tells whether a name repeats. With
@@ -377,18 +399,22 @@ LLVM_ATTRIBUTE_ALWAYS_INLINE NameOrder orderMemberNames(uint32_t *Names,
                                                         size_t Count,
                                                         NameFn NameOf,
                                                         MemberShapes *Shapes) {
+  // The names before InOrder are each before the next.
+  size_t InOrder = 1;
   if (Shapes) {
-    bool Ordered = true;
-    for (size_t I = 1; Ordered && I < Count; ++I)
-      Ordered = compareMemberNameBytes(NameOf(Names[I - 1]), NameOf(Names[I]));
-    if (Ordered)
+    while (InOrder < Count && compareMemberNameBytes(NameOf(Names[InOrder - 1]),
+                                                     NameOf(Names[InOrder])))
+      ++InOrder;
+    if (InOrder >= Count)
       return NameOrder::InOrder;
   }
-  if (!Shapes || Count > MemberShapes::MaxMembers) {
+  if (!Shapes) {
     sortNameIndices(Names, Count, NameOf);
     return distinctSortedNames(Names, Count, NameOf) ? NameOrder::Sorted
                                                      : NameOrder::Repeated;
   }
+  if (Count > MemberShapes::MaxMembers)
+    return orderLargeObject(Names, Count, NameOf, InOrder);
   uint32_t TextOrder[MemberShapes::MaxMembers];
   std::copy(Names, Names + Count, TextOrder);
   auto NameAt = [&](size_t I) { return NameOf(TextOrder[I]); };

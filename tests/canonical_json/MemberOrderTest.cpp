@@ -199,3 +199,39 @@ TEST(MemberOrderTest, ObjectsOfEverySizeClassAreOrderedByUtf16) {
     }
   }
 }
+
+TEST(MemberOrderTest, LargeObjectsNearlyInOrderAreSortedAndCheckedForRepeats) {
+  // Large objects written in order but for one name, late or early, and
+  // the same with that name repeating one already there: sorted from the
+  // first name out of place, and the repeat found wherever it lands.
+  std::vector<std::string> Sorted;
+  for (int I = 0; I < 140; ++I)
+    Sorted.push_back("name-" + std::to_string(1000 + I));
+  MemberShapes Shapes;
+  for (size_t Count : {65, 140})
+    for (size_t From : {size_t(0), Count / 2, Count - 2})
+      for (bool Repeat : {false, true}) {
+        // Sorted[0, Count) with the name at From moved to the end; with
+        // Repeat, the end holds a copy of a name at From instead.
+        std::vector<std::string> Names(Sorted.begin(), Sorted.begin() + Count);
+        std::string Moved = Names[From];
+        if (!Repeat)
+          Names.erase(Names.begin() + From);
+        Names.push_back(Moved);
+        std::vector<uint32_t> Indices(Names.size());
+        for (uint32_t I = 0; I < Indices.size(); ++I)
+          Indices[I] = I;
+        auto NameOf = [&](uint32_t I) { return StringRef(Names[I]); };
+        qxlower::detail::NameOrder Order = qxlower::detail::orderMemberNames(
+            Indices.data(), Indices.size(), NameOf, &Shapes);
+        SCOPED_TRACE(std::to_string(Count) + " names, from " +
+                     std::to_string(From) + (Repeat ? ", repeated" : ""));
+        if (Repeat) {
+          EXPECT_EQ(Order, qxlower::detail::NameOrder::Repeated);
+          continue;
+        }
+        ASSERT_EQ(Order, qxlower::detail::NameOrder::Sorted);
+        for (size_t I = 0; I < Count; ++I)
+          ASSERT_EQ(Names[Indices[I]], Sorted[I]) << "at " << I;
+      }
+}
