@@ -227,6 +227,23 @@ qxlower::detail::encodeCodePoints(const UnitT *Points, size_t Count,
   bool Scalar = true;
   for (size_t I = 0; I < Count; ++I) {
     uint32_t Point = Points[I];
+    if (sizeof(UnitT) == 2 && Point >= 0x800) {
+      // A run of three-byte characters, as most of CJK text is: each is
+      // written with one store, and the surrogates among them only marked.
+      bool Surrogate = false;
+      while (true) {
+        Surrogate |= (Point & 0xF800) == 0xD800;
+        support::endian::write32le(Write, 0x8080E0 | Point >> 12 |
+                                              (Point << 2 & 0x3F00) |
+                                              (Point << 16 & 0x3F0000));
+        Write += 3;
+        if (I + 1 == Count || Points[I + 1] < 0x800)
+          break;
+        Point = Points[++I];
+      }
+      Scalar &= !Surrogate;
+      continue;
+    }
     if (Point < 0x80) {
       // Only ASCII code points are escaped.
       *Write++ = char(Point);
