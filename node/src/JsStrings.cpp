@@ -144,23 +144,32 @@ static size_t utf16ToUtf8(const char16_t *Units, size_t Count, char *Out,
   return Out - Start;
 }
 
+/// The UTF-8 form of the one-byte string \p String of \p Length characters:
+/// copied out as Latin-1 into \p Latin1, and, unless it is all ASCII,
+/// widened into \p Utf8.
+static StringRef readOneByteString(v8::Isolate *Isolate,
+                                   v8::Local<v8::String> String, size_t Length,
+                                   ScratchBuffer<char> &Latin1Room,
+                                   ScratchBuffer<char> &Utf8Room) {
+  char *Latin1 = Latin1Room.reserve(Length + 1);
+  String->WriteOneByte(Isolate, reinterpret_cast<uint8_t *>(Latin1), 0, -1,
+                       v8::String::NO_NULL_TERMINATION);
+  size_t Ascii = asciiPrefix(Latin1, Length);
+  if (Ascii == Length)
+    return StringRef(Latin1, Length);
+  char *Utf8 = Utf8Room.reserve(Length * 2 + 1);
+  std::memcpy(Utf8, Latin1, Ascii);
+  return StringRef(
+      Utf8, Ascii + latin1ToUtf8(Latin1 + Ascii, Length - Ascii, Utf8 + Ascii));
+}
+
 StringRef qxlower::node::readJsString(napi_env Env, AddonState &State,
                                       napi_value Value) {
   v8::Isolate *Isolate = v8::Isolate::GetCurrent();
   v8::Local<v8::String> String = toV8(Value).As<v8::String>();
   size_t Length = String->Length();
-  if (String->IsOneByte()) {
-    char *Latin1 = State.latin1.reserve(Length + 1);
-    String->WriteOneByte(Isolate, reinterpret_cast<uint8_t *>(Latin1), 0, -1,
-                         v8::String::NO_NULL_TERMINATION);
-    size_t Ascii = asciiPrefix(Latin1, Length);
-    if (Ascii == Length)
-      return StringRef(Latin1, Length);
-    char *Utf8 = State.utf8.reserve(Length * 2 + 1);
-    std::memcpy(Utf8, Latin1, Ascii);
-    return StringRef(Utf8, Ascii + latin1ToUtf8(Latin1 + Ascii, Length - Ascii,
-                                                Utf8 + Ascii));
-  }
+  if (String->IsOneByte())
+    return readOneByteString(Isolate, String, Length, State.latin1, State.utf8);
   char16_t *Utf16 = State.utf16.reserve(Length + 1);
   String->Write(Isolate, reinterpret_cast<uint16_t *>(Utf16), 0, -1,
                 v8::String::NO_NULL_TERMINATION);
@@ -186,19 +195,8 @@ JsStringPiece qxlower::node::readJsStringPiece(AddonState &State,
   size_t Length = String->Length();
   JsStringPiece Piece;
   if (String->IsOneByte()) {
-    char *Latin1 = State.pieceLatin1.reserve(Length + 1);
-    String->WriteOneByte(Isolate, reinterpret_cast<uint8_t *>(Latin1), 0, -1,
-                         v8::String::NO_NULL_TERMINATION);
-    size_t Ascii = asciiPrefix(Latin1, Length);
-    if (Ascii == Length) {
-      Piece.utf8 = StringRef(Latin1, Length);
-      return Piece;
-    }
-    char *Utf8 = State.pieceUtf8.reserve(Length * 2 + 1);
-    std::memcpy(Utf8, Latin1, Ascii);
-    Piece.utf8 =
-        StringRef(Utf8, Ascii + latin1ToUtf8(Latin1 + Ascii, Length - Ascii,
-                                             Utf8 + Ascii));
+    Piece.utf8 = readOneByteString(Isolate, String, Length, State.pieceLatin1,
+                                   State.pieceUtf8);
     return Piece;
   }
   char16_t *Utf16 = State.pieceUtf16.reserve(Length + 1);
