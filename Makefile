@@ -83,6 +83,11 @@ windows_FLAGS = -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/platforms/MinGW-w64.cmake \
   -DLLVM_DIR=$$llvm/lib/cmake/llvm -DQX_LLVM_TOOLS_DIR=$(HOST_LLVM_TOOLS)
 windows_WRAP = sh scripts/wine-session.sh run $(windows_DIR)
+# Now and then wine fails to start a program and says nothing (seen once in
+# CI: a test that passes everywhere failed in 0.07 s, less than wine takes
+# to start, with no output at all). A test that fails under wine runs once
+# more; a fault of the code fails both times.
+windows_CTEST_FLAGS = --repeat until-pass:2
 
 # Against LLVM Support built with assertions (and so the checks that every
 # Error and Expected is looked at), and without RTTI, LLVM's default.
@@ -111,7 +116,8 @@ configure.$(1): deps
 build.$(1): configure.$(1)
 	@$$($(1)_WRAP) cmake --build $$($(1)_DIR) -j $$(JOBS) $$($(1)_TARGETS) >&2
 ctest.$(1): build.$(1) npm-deps
-	@$$($(1)_WRAP) ctest --test-dir $$($(1)_DIR) --output-on-failure -j $$(JOBS)
+	@$$($(1)_WRAP) ctest --test-dir $$($(1)_DIR) --output-on-failure -j $$(JOBS) \
+	  $$($(1)_CTEST_FLAGS)
 endef
 $(foreach name,$(FLAVOURS),$(eval $(call flavour,$(name))))
 
