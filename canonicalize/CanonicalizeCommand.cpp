@@ -272,7 +272,7 @@ bool CommandRun::runLines(StringRef Path, raw_fd_ostream *Out) {
     if (rejects)
       rejects->write(Batch.rejects.data(), Batch.rejects.size());
     if (Rewrite)
-      Unchanged = Unchanged && StringRef(Batch.output) == Batch.inputText();
+      Unchanged = Unchanged && Batch.outputText() == Batch.inputText();
     for (const LineReport &Report : Batch.reports) {
       if (!Report.refused) {
         different = true;

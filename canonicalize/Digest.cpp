@@ -47,34 +47,49 @@ static size_t digestBytes(DigestKind Kind) {
 
 size_t Digester::hexLength() const { return 2 * digestBytes(kind); }
 
+void Digester::writeHex(StringRef Bytes, char *Out) {
+  start();
+  add(Bytes);
+  writeFinalHex(Out);
+}
+
 void Digester::appendHex(StringRef Bytes, std::string &Out) {
   start();
   add(Bytes);
   appendFinalHex(Out);
 }
 
-void Digester::appendHexPair(StringRef First, StringRef Second, char Between,
-                             std::string &Out) {
+void Digester::writeHexPair(StringRef First, StringRef Second, char *FirstOut,
+                            char *SecondOut) {
   if (!pairs) {
-    appendHex(First, Out);
-    Out.push_back(Between);
-    appendHex(Second, Out);
+    writeHex(First, FirstOut);
+    writeHex(Second, SecondOut);
     return;
   }
   uint8_t Digests[2][Sha256Bytes];
   sha256Pair(First, Second, Digests[0], Digests[1]);
-  char Hex[4 * Sha256Bytes + 1];
-  writeHex(Digests[0], Sha256Bytes, Hex);
-  Hex[2 * Sha256Bytes] = Between;
-  writeHex(Digests[1], Sha256Bytes, Hex + 2 * Sha256Bytes + 1);
-  Out.append(Hex, sizeof(Hex));
+  toHex(Digests[0], Sha256Bytes, FirstOut);
+  toHex(Digests[1], Sha256Bytes, SecondOut);
 }
 
-void Digester::appendFinalHex(std::string &Out) {
+void Digester::appendHexPair(StringRef First, StringRef Second, char Between,
+                             std::string &Out) {
+  size_t Digits = hexLength();
+  size_t At = Out.size();
+  Out.resize(At + 2 * Digits + 1);
+  Out[At + Digits] = Between;
+  writeHexPair(First, Second, &Out[At], &Out[At + Digits + 1]);
+}
+
+void Digester::writeFinalHex(char *Out) {
   unsigned char Digest[MaxDigestBytes];
   size_t Size = digestBytes(kind);
   finish(Digest, Size);
+  toHex(Digest, Size, Out);
+}
+
+void Digester::appendFinalHex(std::string &Out) {
   char Hex[2 * MaxDigestBytes];
-  writeHex(Digest, Size, Hex);
-  Out.append(Hex, 2 * Size);
+  writeFinalHex(Hex);
+  Out.append(Hex, hexLength());
 }

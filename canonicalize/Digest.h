@@ -30,6 +30,10 @@ public:
   Digester(Digester &&);
   Digester &operator=(Digester &&) = delete;
 
+  /// Writes the lowercase hex digest of \p Bytes, hexLength() digits, to
+  /// \p Out.
+  void writeHex(llvm::StringRef Bytes, char *Out);
+
   /// Appends the lowercase hex digest of \p Bytes to \p Out.
   void appendHex(llvm::StringRef Bytes, std::string &Out);
 
@@ -40,6 +44,11 @@ public:
   /// of appendHex: SHA-256 on a processor with SHA instructions.
   bool takesPairs() const { return pairs; }
 
+  /// Writes the hex digest of \p First to \p FirstOut and that of
+  /// \p Second to \p SecondOut, hexLength() digits each.
+  void writeHexPair(llvm::StringRef First, llvm::StringRef Second,
+                    char *FirstOut, char *SecondOut);
+
   /// Appends the hex digest of \p First, then \p Between, then the hex
   /// digest of \p Second to \p Out.
   void appendHexPair(llvm::StringRef First, llvm::StringRef Second,
@@ -47,10 +56,11 @@ public:
 
   /// Takes a digest of bytes given in pieces: start(), then add() for each
   /// piece in order, then appendFinalHex(), which appends what appendHex
-  /// appends for the pieces joined.
+  /// appends for the pieces joined, or writeFinalHex(), which writes it.
   void start();
   void add(llvm::StringRef Piece);
   void appendFinalHex(std::string &Out);
+  void writeFinalHex(char *Out);
 
 private:
   /// Whether appendHexPair has code of its own for \p Kind here.

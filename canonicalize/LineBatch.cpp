@@ -7,6 +7,30 @@
 using namespace llvm;
 using namespace qxlower;
 
+/// Makes room in \p Out for a line of \p Skip bytes, then a text of about
+/// \p Bytes, then an LF, and gives the room for the text, which it may
+/// overrun: whatever room is left before the LF.
+static MutableArrayRef<char> roomAfter(SmallVectorImpl<char> &Out, size_t Skip,
+                                       size_t Bytes) {
+  size_t Text = Out.size() + Skip;
+  if (Out.capacity() < Text + Bytes + 1)
+    Out.reserve(Text + Bytes + 1);
+  return MutableArrayRef<char>(Out.data() + Text, Out.capacity() - Text - 1);
+}
+
+/// Appends a line of \p Skip bytes left for the caller, then \p Canonical,
+/// then an LF, to \p Out. \p Canonical is copied unless it was written in
+/// its place already, into the room roomAfter gave.
+static void appendLine(SmallVectorImpl<char> &Out, size_t Skip,
+                       StringRef Canonical) {
+  size_t Text = Out.size() + Skip;
+  bool InPlace = Canonical.data() == Out.data() + Text;
+  Out.resize_for_overwrite(Text + Canonical.size() + 1);
+  if (!InPlace)
+    std::memcpy(Out.data() + Text, Canonical.data(), Canonical.size());
+  Out.back() = '\n';
+}
+
 /// Writes the digest line of each record, in order: "HEX", or, keyed,
 /// "HEX<TAB>CANONICAL". Where the digester takes two digests at once, a
 /// record waits for the next: unkeyed, its canonical text is copied aside;
@@ -14,84 +38,92 @@ using namespace qxlower;
 /// is filled in when the pair is taken.
 class qxlower::RecordDigests {
 public:
-  RecordDigests(DigestKind Kind, bool Keyed) : digester(Kind), keyed(Keyed) {}
+  RecordDigests(DigestKind Kind, bool Keyed)
+      : digester(Kind), keyed(Keyed), digits(digester.hexLength()) {}
+
+  /// Keyed: room for the canonical text of a record of \p TextBytes in its
+  /// line, for the next add().
+  MutableArrayRef<char> roomFor(size_t TextBytes, SmallVectorImpl<char> &Out) {
+    return roomAfter(Out, digits + 1, TextBytes);
+  }
 
   /// Writes the line of \p Canonical to \p Out, or the lines of the record
   /// waiting and of this one, or only this one's line without its digest.
-  /// \p Out is the same string from a record left waiting to the next call.
-  void add(StringRef Canonical, std::string &Out) {
-    if (!digester.takesPairs())
-      return writeLine(Canonical, Out);
+  /// \p Out is the same buffer from a record left waiting to the next call.
+  void add(StringRef Canonical, SmallVectorImpl<char> &Out) {
     if (keyed)
-      return addKeyedPair(Canonical, Out);
+      return addKeyed(Canonical, Out);
+    if (!digester.takesPairs())
+      return writeDigestLine(Canonical, Out);
     if (!waits) {
       waiting.assign(Canonical.data(), Canonical.size());
       waits = true;
       return;
     }
     waits = false;
-    digester.appendHexPair(waiting, Canonical, '\n', Out);
-    Out.push_back('\n');
+    size_t Line = Out.size();
+    Out.resize_for_overwrite(Line + 2 * (digits + 1));
+    digester.writeHexPair(waiting, Canonical, &Out[Line],
+                          &Out[Line + digits + 1]);
+    Out[Line + digits] = '\n';
+    Out.back() = '\n';
   }
 
   /// Writes the line, or the digest, of the record left waiting, if any,
   /// to \p Out.
-  void finish(std::string &Out) {
+  void finish(SmallVectorImpl<char> &Out) {
     if (!waits)
       return;
     waits = false;
     if (!keyed)
-      return writeLine(waiting, Out);
-    hex.clear();
-    digester.appendHex(waitingRecord(Out), hex);
-    std::memcpy(&Out[waitingLine], hex.data(), hex.size());
+      return writeDigestLine(waiting, Out);
+    digester.writeHex(recordAt(Out, waitingLine, waitingSize),
+                      &Out[waitingLine]);
   }
 
 private:
-  void writeLine(StringRef Canonical, std::string &Out) {
-    digester.appendHex(Canonical, Out);
-    if (keyed) {
-      Out.push_back('\t');
-      Out.append(Canonical.data(), Canonical.size());
-    }
-    Out.push_back('\n');
+  void writeDigestLine(StringRef Canonical, SmallVectorImpl<char> &Out) {
+    size_t Line = Out.size();
+    Out.resize_for_overwrite(Line + digits + 1);
+    digester.writeHex(Canonical, &Out[Line]);
+    Out.back() = '\n';
   }
 
   /// Appends the keyed line of \p Canonical: room for its digest, a tab,
-  /// the record, an LF.
-  void appendKeyedLine(StringRef Canonical, std::string &Out) {
-    Out.append(digester.hexLength() + 1, '\t');
-    Out.append(Canonical.data(), Canonical.size());
-    Out.push_back('\n');
+  /// the record, an LF; gives where the line starts.
+  size_t appendKeyedLine(StringRef Canonical, SmallVectorImpl<char> &Out) {
+    size_t Line = Out.size();
+    appendLine(Out, digits + 1, Canonical);
+    Out[Line + digits] = '\t';
+    return Line;
   }
 
-  /// The canonical text of the record waiting, within its line in \p Out.
-  StringRef waitingRecord(const std::string &Out) const {
-    return StringRef(Out.data() + waitingLine + digester.hexLength() + 1,
-                     waitingSize);
+  /// The canonical text of \p Size bytes of the keyed line at \p Line.
+  StringRef recordAt(const SmallVectorImpl<char> &Out, size_t Line,
+                     size_t Size) const {
+    return StringRef(Out.data() + Line + digits + 1, Size);
   }
 
-  void addKeyedPair(StringRef Canonical, std::string &Out) {
+  void addKeyed(StringRef Canonical, SmallVectorImpl<char> &Out) {
+    size_t Size = Canonical.size();
+    size_t Line = appendKeyedLine(Canonical, Out);
+    if (!digester.takesPairs())
+      return digester.writeHex(recordAt(Out, Line, Size), &Out[Line]);
     if (!waits) {
-      waitingLine = Out.size();
-      waitingSize = Canonical.size();
-      appendKeyedLine(Canonical, Out);
+      waitingLine = Line;
+      waitingSize = Size;
       waits = true;
       return;
     }
     waits = false;
-    // "HEX1\tHEX2": the first goes into the waiting line's room.
-    hex.clear();
-    digester.appendHexPair(waitingRecord(Out), Canonical, '\t', hex);
-    size_t Digits = digester.hexLength();
-    std::memcpy(&Out[waitingLine], hex.data(), Digits);
-    size_t Line = Out.size();
-    appendKeyedLine(Canonical, Out);
-    std::memcpy(&Out[Line], hex.data() + Digits + 1, Digits);
+    digester.writeHexPair(recordAt(Out, waitingLine, waitingSize),
+                          recordAt(Out, Line, Size), &Out[waitingLine],
+                          &Out[Line]);
   }
 
   Digester digester;
   bool keyed;
+  size_t digits;
   bool waits = false;
   /// Unkeyed: the canonical text of the record waiting.
   std::string waiting;
@@ -99,8 +131,6 @@ private:
   /// size of its canonical text.
   size_t waitingLine = 0;
   size_t waitingSize = 0;
-  /// The hex digests just taken.
-  std::string hex;
 };
 
 void LineBatch::clear() {
@@ -177,10 +207,17 @@ void BatchWork::run(LineBatch &Batch) {
       Digests->add(Canonical, Batch.output);
       return Error::success();
     }
-    Batch.output.append(Canonical.data(), Canonical.size());
-    Batch.output.push_back('\n');
+    appendLine(Batch.output, 0, Canonical);
     return Error::success();
   };
+  // Where a record's canonical text goes into the output whole, it is
+  // written there in its place.
+  auto RoomFor = [&](const JsonLine &Line) {
+    if (Digests)
+      return Digests->roomFor(Line.text.size(), Batch.output);
+    return roomAfter(Batch.output, 0, Line.text.size());
+  };
+  bool WritesText = !Settings.check && (!Digests || Settings.keyed);
   auto OnFault = [&](const JsonLine &Line, Error Fault) -> Error {
     if (Settings.check) {
       ReportBlankLines(Line.number);
@@ -203,7 +240,9 @@ void BatchWork::run(LineBatch &Batch) {
       return Error::success();
     return createStringError(std::errc::invalid_argument, "stopped");
   };
-  Error Stop = lines.canonicalizeLines(Input, 1, 0, OnRecord, OnFault);
+  Error Stop = lines.canonicalizeLines(
+      Input, 1, 0, OnRecord, OnFault,
+      WritesText ? JsonLinesCanonicalizer::RoomHandler(RoomFor) : nullptr);
   if (Digests)
     Digests->finish(Batch.output);
   // Blank lines after the last record, or the lines after a stop.

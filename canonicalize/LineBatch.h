@@ -64,7 +64,10 @@ struct LineBatch {
     return llvm::StringRef(input.data(), input.size());
   }
   /// The canonical texts, or digests, each followed by LF.
-  std::string output;
+  llvm::SmallVector<char, 0> output;
+  llvm::StringRef outputText() const {
+    return llvm::StringRef(output.data(), output.size());
+  }
   /// With rejects: each refused record's line as read, followed by LF.
   std::string rejects;
   /// Lines are numbered from 1 within the batch until it is handed on;

@@ -4,6 +4,7 @@
 
 #include "canonicalize/LineReading.h"
 #include "canonicalize/OrderedPool.h"
+#include "canonicalize/PlatformFile.h"
 
 #include <algorithm>
 #include <utility>
@@ -50,7 +51,7 @@ void LinePipeline::process(Job &J, unsigned Worker) {
   W.run(J.batch);
 }
 
-std::unique_ptr<LinePipeline::Job> LinePipeline::freshJob() {
+std::unique_ptr<LinePipeline::Job> LinePipeline::freshJob(bool Long) {
   // A job handed on before is used again, with the room of its strings:
   // fresh ones would cost a page fault every 4 KiB of every batch.
   std::unique_ptr<Job> Next;
@@ -62,6 +63,16 @@ std::unique_ptr<LinePipeline::Job> LinePipeline::freshJob() {
     // Keyed, a short record's line holds its digest too: twice the room.
     size_t OutputBytes = batchBytes + batchBytes / 4;
     Next->batch.output.reserve(settings.keyed ? 2 * OutputBytes : OutputBytes);
+    // A long input fills both from start to end, batch after batch: their
+    // pages are mapped in one call each rather than a fault a page. Digests
+    // alone fill a few pages of the output, and a check none.
+    if (Long) {
+      adviseLargeBuffer(Next->batch.input.data(), Next->batch.input.capacity());
+      if (!settings.check &&
+          (settings.digest == DigestKind::None || settings.keyed))
+        adviseLargeBuffer(Next->batch.output.data(),
+                          Next->batch.output.capacity());
+    }
   } else {
     Next = std::move(spare.back());
     spare.pop_back();
@@ -131,7 +142,7 @@ Expected<bool> LinePipeline::runAtOffsets(BatchHandler OnBatch) {
   while (true) {
     while (inFlight.size() < mostInFlight() &&
            (NextStart < Size || inFlight.empty())) {
-      std::unique_ptr<Job> Next = freshJob();
+      std::unique_ptr<Job> Next = freshJob(NextStart + batchBytes < Size);
       Next->atOffset = true;
       Next->chunkStart = NextStart;
       NextStart += batchBytes;
@@ -153,8 +164,9 @@ Expected<bool> LinePipeline::runAtOffsets(BatchHandler OnBatch) {
 Expected<bool> LinePipeline::runInBlocks(sys::fs::file_t Input,
                                          BatchHandler OnBatch) {
   LineStream Stream(Input, batchBytes);
-  while (true) {
-    std::unique_ptr<Job> Next = freshJob();
+  // A stream is taken for long once it has filled a batch.
+  for (bool Long = false;; Long = true) {
+    std::unique_ptr<Job> Next = freshJob(Long);
     bool Waits = false;
     Expected<bool> Read = Stream.next(Next->batch.input, Waits);
     if (!Read) {

@@ -65,8 +65,9 @@ public:
 private:
   struct Job;
 
-  /// A job from the spare ones, or a new one, emptied.
-  std::unique_ptr<Job> freshJob();
+  /// A job from the spare ones, or a new one, emptied. A new one's room is
+  /// mapped at once when \p Long: more batches than one are to come.
+  std::unique_ptr<Job> freshJob(bool Long);
   /// Puts \p Next in flight.
   void start(std::unique_ptr<Job> Next);
   /// Waits for the oldest job in flight and hands it on; false to stop.

@@ -16,11 +16,9 @@ JsonLinesCanonicalizer::JsonLinesCanonicalizer(
     const CanonicalJsonLimits &Limits, const StrictJsonOptions &Options)
     : records(Limits, Options) {}
 
-Error JsonLinesCanonicalizer::canonicalizeLines(StringRef Lines,
-                                                uint64_t FirstLine,
-                                                uint64_t FirstOffset,
-                                                RecordHandler OnRecord,
-                                                FaultHandler OnFault) {
+Error JsonLinesCanonicalizer::canonicalizeLines(
+    StringRef Lines, uint64_t FirstLine, uint64_t FirstOffset,
+    RecordHandler OnRecord, FaultHandler OnFault, RoomHandler RoomFor) {
   JsonLine Line;
   Line.number = FirstLine;
   Line.offset = FirstOffset;
@@ -35,7 +33,9 @@ Error JsonLinesCanonicalizer::canonicalizeLines(StringRef Lines,
     if (Line.endsWithLineFeed)
       Line.text.consume_back("\r");
     if (!isBlankJsonLine(Line.text)) {
-      Expected<StringRef> Canonical = records.canonicalize(Line.text);
+      Expected<StringRef> Canonical =
+          RoomFor ? records.canonicalizeInto(Line.text, RoomFor(Line))
+                  : records.canonicalize(Line.text);
       if (!Canonical) {
         if (Error Err = OnFault(Line, Canonical.takeError()))
           return Err;

@@ -46,7 +46,8 @@ void PrintTo(const Outcome &O, std::ostream *OS) {
 }
 
 /// Lines whose batches are cut anywhere: blank ones, CR LF, refusals, one
-/// longer than many batches, raw non-ASCII, and a last line without LF.
+/// longer than many batches, raw non-ASCII, records whose canonical text is
+/// longer than their line, and a last line without LF.
 std::string sampleLines() {
   std::vector<std::string> Lines = {
       R"({"b":1,"a":2})",
@@ -58,15 +59,19 @@ std::string sampleLines() {
       "[\"" + std::string(700, 'y') + "\"]",
       "\n",
       R"({"é":"ü","e":"Ω"})",
+      "[1e20,1E21,1e9]",
       "nul",
+      "1e20",
       R"({"z":null})",
   };
   return join(Lines, "\n");
 }
 
 /// The outcome the lines of \p Text give one at a time: each record's
-/// canonical text, or its digest of \p Digest taken alone.
-Outcome lineByLine(StringRef Text, bool KeepGoing, DigestKind Digest) {
+/// canonical text, or its digest of \p Digest taken alone, and, keyed, a
+/// tab and the canonical text after it.
+Outcome lineByLine(StringRef Text, bool KeepGoing, DigestKind Digest,
+                   bool Keyed) {
   Outcome Expected;
   JsonTextCanonicalizer Records(unlimitedLimits());
   std::unique_ptr<Digester> Digests;
@@ -83,7 +88,9 @@ Outcome lineByLine(StringRef Text, bool KeepGoing, DigestKind Digest) {
     if (Canonical) {
       if (Digests)
         Digests->appendHex(*Canonical, Expected.output);
-      else
+      if (Digests && Keyed)
+        Expected.output += "\t";
+      if (!Digests || Keyed)
         Expected.output += *Canonical;
       Expected.output += "\n";
       continue;
@@ -99,15 +106,17 @@ Outcome lineByLine(StringRef Text, bool KeepGoing, DigestKind Digest) {
 
 /// The outcome of a pipeline run over the file at \p Path.
 Outcome pipelineRun(StringRef Path, bool AtOffsets, bool KeepGoing,
-                    DigestKind Digest, unsigned Threads, size_t BatchBytes) {
+                    DigestKind Digest, bool Keyed, unsigned Threads,
+                    size_t BatchBytes) {
   LineSettings Settings;
   Settings.limits = unlimitedLimits();
   Settings.keepGoing = KeepGoing;
   Settings.digest = Digest;
+  Settings.keyed = Keyed;
   LinePipeline Pipeline(Settings, Threads, BatchBytes);
   Outcome Result;
   auto OnBatch = [&](LineBatch &Batch) {
-    Result.output += Batch.output;
+    Result.output += Batch.outputText();
     for (const LineReport &Report : Batch.reports)
       Result.refused.push_back(std::to_string(Report.fault.line) + ":" +
                                std::to_string(Report.fault.column));
@@ -139,22 +148,31 @@ TEST(LinePipelineTest, EveryBatchSizeGivesTheRecordsInOrder) {
   }
   // SHA-256 digests are taken two records at a time where the processor
   // can: a batch's odd record, and the records before a stop, still get
-  // theirs. SHA-512's are taken one at a time everywhere.
-  for (DigestKind Digest :
-       {DigestKind::None, DigestKind::Sha256, DigestKind::Sha512}) {
+  // theirs. SHA-512's are taken one at a time everywhere. A record's text
+  // is written into the output in its place where it fits there (plain,
+  // and keyed after room for the digest), else copied.
+  struct {
+    DigestKind Digest;
+    bool Keyed;
+  } Modes[] = {{DigestKind::None, false},
+               {DigestKind::Sha256, false},
+               {DigestKind::Sha512, false},
+               {DigestKind::Sha256, true},
+               {DigestKind::Sha512, true}};
+  for (const auto &Mode : Modes) {
     for (bool KeepGoing : {true, false}) {
-      Outcome Expected = lineByLine(Text, KeepGoing, Digest);
+      Outcome Expected = lineByLine(Text, KeepGoing, Mode.Digest, Mode.Keyed);
       for (bool AtOffsets : {true, false})
         for (unsigned Threads : {1u, 2u, 3u})
           for (size_t BatchBytes :
                {size_t(1), size_t(2), size_t(3), size_t(7), size_t(16),
                 size_t(41), size_t(700), size_t(701), size_t(4096)})
-            EXPECT_EQ(pipelineRun(Path, AtOffsets, KeepGoing, Digest, Threads,
-                                  BatchBytes),
+            EXPECT_EQ(pipelineRun(Path, AtOffsets, KeepGoing, Mode.Digest,
+                                  Mode.Keyed, Threads, BatchBytes),
                       Expected)
-                << "digest " << int(Digest) << ", at offsets " << AtOffsets
-                << ", keep going " << KeepGoing << ", threads " << Threads
-                << ", batches of " << BatchBytes;
+                << "digest " << int(Mode.Digest) << ", keyed " << Mode.Keyed
+                << ", at offsets " << AtOffsets << ", keep going " << KeepGoing
+                << ", threads " << Threads << ", batches of " << BatchBytes;
     }
   }
   sys::fs::remove(Path);

@@ -27,6 +27,7 @@
 #include "canonical_json/JsonTextCanonicalizer.h"
 #include "canonical_json/StrictJsonOptions.h"
 
+#include "llvm/ADT/ArrayRef.h"
 #include "llvm/ADT/STLFunctionalExtras.h"
 #include "llvm/ADT/StringRef.h"
 #include "llvm/Support/Error.h"
@@ -76,6 +77,15 @@ public:
   using FaultHandler =
       llvm::function_ref<llvm::Error(const JsonLine &, llvm::Error)>;
 
+  /// Gives, for a record about to be canonicalized, the room where its
+  /// canonical text is best written, as JsonTextCanonicalizer::
+  /// canonicalizeInto takes it: a text that fits there is written there,
+  /// and the RecordHandler finds it there, so that a caller gathering
+  /// the texts in one buffer need not copy them. Any other text is written
+  /// where it would be without the handler.
+  using RoomHandler =
+      llvm::function_ref<llvm::MutableArrayRef<char>(const JsonLine &)>;
+
   JsonLinesCanonicalizer(const CanonicalJsonLimits &Limits,
                          const StrictJsonOptions &Options = {});
 
@@ -83,9 +93,11 @@ public:
   /// \p FirstLine at offset \p FirstOffset of the whole input. Every line
   /// of \p Lines but the last ends with LF; the last may lack it, as the
   /// last line of an input may. Keeps no state from call to call.
+  /// Where given, \p RoomFor says where each record's text is best written.
   llvm::Error canonicalizeLines(llvm::StringRef Lines, uint64_t FirstLine,
                                 uint64_t FirstOffset, RecordHandler OnRecord,
-                                FaultHandler OnFault);
+                                FaultHandler OnFault,
+                                RoomHandler RoomFor = nullptr);
 
   /// Takes the next \p Block of a stream: the lines it completes are
   /// canonicalized now, and the unfinished last one is kept.
