@@ -22,7 +22,20 @@ struct LinePipeline::Job : PoolTask {
   bool reachedEnd = false;
   /// A read that failed: the batch holds the whole lines read before it.
   std::error_code readFailure;
+  /// A new job's room, whose pages are yet to be mapped: by whichever
+  /// thread writes into it first, so that threads map their own.
+  bool mapInput = false;
+  bool mapOutput = false;
 };
+
+/// Maps the pages of \p Room's capacity in one call, where \p Map asks for
+/// it, rather than a fault a page.
+template <typename Buffer> static void mapRoom(Buffer &Room, bool &Map) {
+  if (!Map)
+    return;
+  Map = false;
+  adviseLargeBuffer(Room.data(), Room.capacity());
+}
 
 LinePipeline::LinePipeline(const LineSettings &Settings, unsigned Threads,
                            size_t BatchBytes)
@@ -45,6 +58,8 @@ unsigned LinePipeline::threadsStarted() const { return pool->threadsStarted(); }
 
 void LinePipeline::process(Job &J, unsigned Worker) {
   BatchWork &W = *work[Worker];
+  mapRoom(J.batch.input, J.mapInput);
+  mapRoom(J.batch.output, J.mapOutput);
   if (J.atOffset)
     J.readFailure = readLinesAt(positionalInput, J.chunkStart, batchBytes,
                                 J.batch.input, J.reachedEnd, W.scratch);
@@ -66,13 +81,9 @@ std::unique_ptr<LinePipeline::Job> LinePipeline::freshJob(bool Long) {
     // A long input fills both from start to end, batch after batch: their
     // pages are mapped in one call each rather than a fault a page. Digests
     // alone fill a few pages of the output, and a check none.
-    if (Long) {
-      adviseLargeBuffer(Next->batch.input.data(), Next->batch.input.capacity());
-      if (!settings.check &&
-          (settings.digest == DigestKind::None || settings.keyed))
-        adviseLargeBuffer(Next->batch.output.data(),
-                          Next->batch.output.capacity());
-    }
+    Next->mapInput = Long;
+    Next->mapOutput = Long && !settings.check &&
+                      (settings.digest == DigestKind::None || settings.keyed);
   } else {
     Next = std::move(spare.back());
     spare.pop_back();
@@ -167,6 +178,8 @@ Expected<bool> LinePipeline::runInBlocks(sys::fs::file_t Input,
   // A stream is taken for long once it has filled a batch.
   for (bool Long = false;; Long = true) {
     std::unique_ptr<Job> Next = freshJob(Long);
+    // This thread reads into it.
+    mapRoom(Next->batch.input, Next->mapInput);
     bool Waits = false;
     Expected<bool> Read = Stream.next(Next->batch.input, Waits);
     if (!Read) {
