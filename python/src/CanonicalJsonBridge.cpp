@@ -167,16 +167,23 @@ ValueBuilder::ValueBuilder(const Settings &S)
     : settingsValue(S), impl(std::make_unique<Impl>(S)) {}
 ValueBuilder::~ValueBuilder() = default;
 
-/// Takes \p Err: true for success, else false with the refusal kept.
-static bool keep(Error Err, bool &Failed, Fault &Refusal) {
-  if (!Err)
-    return true;
+/// Keeps the refusal \p Err, the first one only; returns false. Out of
+/// line: every piece of a value passes keep, nearly all with success.
+LLVM_ATTRIBUTE_NOINLINE static bool keepFault(Error Err, bool &Failed,
+                                              Fault &Refusal) {
   if (!Failed)
     Refusal = faultOf(std::move(Err));
   else
     consumeError(std::move(Err));
   Failed = true;
   return false;
+}
+
+/// Takes \p Err: true for success, else false with the refusal kept.
+static inline bool keep(Error Err, bool &Failed, Fault &Refusal) {
+  if (LLVM_LIKELY(!Err))
+    return true;
+  return keepFault(std::move(Err), Failed, Refusal);
 }
 
 bool ValueBuilder::beginObject() {
