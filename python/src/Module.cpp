@@ -583,7 +583,13 @@ static PyObject *pyDumps(PyObject *, PyObject *const *Args,
     Builder->reset();
     return Result;
   }
-  return PyBytes_FromStringAndSize(Out.data(), Py_ssize_t(Out.size()));
+  PyObject *Result =
+      PyBytes_FromStringAndSize(Out.data(), Py_ssize_t(Out.size()));
+  // A thread keeps its builder's room for values whose text is below
+  // KeepRoomBelow, as it keeps a canonicalizer's; a larger one's is freed.
+  if (Out.size() >= KeepRoomBelow && !Own)
+    Kept.reset();
+  return Result;
 }
 
 //===----------------------------------------------------------------------===//
