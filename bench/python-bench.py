@@ -19,6 +19,7 @@ dumps takes safe_integers=False, as some documents hold ids beyond 2^53.
 import json
 import os
 import pathlib
+import resource
 import sys
 import threading
 import time
@@ -63,7 +64,9 @@ def least_times(peers):
 
 
 def threaded_throughput(text, threads, calls):
-    """Calls a second of canonicalize(text) in threads threads at once."""
+    """Calls a second of canonicalize(text) in threads threads at once, and
+    the process's minor page faults a call meanwhile (a thread's first call
+    among them, which makes its room)."""
     barrier = threading.Barrier(threads + 1)
 
     def work():
@@ -74,10 +77,13 @@ def threaded_throughput(text, threads, calls):
     for worker in workers:
         worker.start()
     barrier.wait()
+    faults = resource.getrusage(resource.RUSAGE_SELF).ru_minflt
     start = time.perf_counter()
     for worker in workers:
         worker.join()
-    return threads * calls / (time.perf_counter() - start)
+    seconds = time.perf_counter() - start
+    faults = resource.getrusage(resource.RUSAGE_SELF).ru_minflt - faults
+    return threads * calls / seconds, faults / (threads * calls)
 
 
 def main():
@@ -121,14 +127,16 @@ def main():
             continue
         calls = max(2, int(0.3 / max(1e-9, min(least_times(
             {"one": lambda: qcj.canonicalize(text)}).values()))))
-        one = many = 0.0
+        one = many = (0.0, 0.0)
         for _ in range(RUNS):
             one = max(one, threaded_throughput(text, 1, calls))
             many = max(many, threaded_throughput(text, threads, calls))
         report["threads"]["documents"].append(
-            {"document": path.stem, "one": one, "many": many, "ratio": many / one})
-        print(f"{path.stem:<22}{len(text):>10} | one thread {one:8.1f} calls/s,"
-              f" {threads} threads {many:8.1f} calls/s, {many / one:4.2f}x")
+            {"document": path.stem, "one": one[0], "many": many[0],
+             "ratio": many[0] / one[0], "faults-one": one[1], "faults-many": many[1]})
+        print(f"{path.stem:<22}{len(text):>10} | one thread {one[0]:8.1f} calls/s,"
+              f" {threads} threads {many[0]:8.1f} calls/s, {many[0] / one[0]:4.2f}x"
+              f" | page faults a call {one[1]:6.1f} and {many[1]:6.1f}")
     json.dump(report, open(out, "w"), indent=1)
 
 

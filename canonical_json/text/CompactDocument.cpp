@@ -40,11 +40,13 @@ CompactNodeStore &CompactNodeStore::operator=(CompactNodeStore &&Other) {
   blocks = std::move(Other.blocks);
   capacity = Other.capacity;
   count = Other.count;
+  current = Other.current;
   next = Other.next;
   limit = Other.limit;
   Other.blocks.clear();
   Other.capacity = 0;
   Other.count = 0;
+  Other.current = 0;
   Other.next = Other.limit = nullptr;
   return *this;
 }
@@ -59,12 +61,14 @@ void CompactNodeStore::release() {
               I == 0 ? std::min<uint64_t>(capacity, BlockSize) : BlockSize);
   blocks.clear();
   capacity = 0;
+  current = 0;
   next = limit = nullptr;
 }
 
 void CompactNodeStore::addBlock(uint64_t Nodes) {
   blocks.push_back(allocateBlock(Nodes));
   capacity += Nodes;
+  current = blocks.size() - 1;
   next = blocks.back();
   limit = next + Nodes;
 }
@@ -91,8 +95,15 @@ bool CompactNodeStore::grow() {
     limit = blocks[0] + capacity;
     return true;
   }
-  if (capacity >= MaxNodes)
+  // Every block so far is full.
+  if (count >= MaxNodes)
     return false;
+  if (current + 1 < blocks.size()) {
+    // A block kept from the last text, whose pages are mapped already.
+    next = blocks[++current];
+    limit = next + BlockSize;
+    return true;
+  }
   addBlock(BlockSize);
   return true;
 }
@@ -101,12 +112,14 @@ void CompactNodeStore::reset() {
   count = 0;
   if (blocks.empty())
     return;
-  for (size_t I = 1; I < blocks.size(); ++I)
+  size_t Kept = std::min(current + 1, KeptBlocks);
+  for (size_t I = Kept; I < blocks.size(); ++I)
     freeBlock(blocks[I], BlockSize);
-  blocks.truncate(1);
-  capacity = std::min<uint64_t>(capacity, BlockSize);
+  blocks.truncate(Kept);
+  capacity = std::min<uint64_t>(capacity, Kept * uint64_t(BlockSize));
+  current = 0;
   next = blocks[0];
-  limit = next + capacity;
+  limit = next + std::min<uint64_t>(capacity, BlockSize);
 }
 
 const char *CompactArena::copy(StringRef Bytes) {

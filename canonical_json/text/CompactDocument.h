@@ -19,7 +19,9 @@
 /// which grows by doubling (12 bytes a name while it moves); 8 bytes a level
 /// of the deepest nesting while writing; and the decoded bytes of escaped
 /// strings, fewer than their text. So at most 24 bytes a value and member
-/// name, plus the decoded strings and under 3 MiB, whatever the text.
+/// name, plus the decoded strings and under 3 MiB, whatever the text. A
+/// document read text after text keeps the node blocks the last text
+/// filled, up to 32 MiB of them, and its member table's room.
 //
 //===----------------------------------------------------------------------===//
 
@@ -178,6 +180,10 @@ public:
 
   uint32_t size() const { return count; }
 
+  /// The nodes the store has room for, the blocks kept from the last text
+  /// among them.
+  uint64_t reservedNodes() const { return capacity; }
+
   CompactNode &operator[](uint32_t Index) {
     return blocks[Index >> BlockBits][Index & (BlockSize - 1)];
   }
@@ -195,8 +201,16 @@ public:
     return true;
   }
 
-  /// Empties the store for the next text, keeping its first block: a reader
-  /// that reads text after text allocates no nodes for the small ones.
+  /// The most blocks a store keeps from one text to the next: 32 MiB of
+  /// nodes, those of a text of about 20 MiB.
+  static constexpr size_t KeptBlocks = 16;
+
+  /// Empties the store for the next text, keeping its first block and the
+  /// other blocks the last text filled, up to KeptBlocks in all: a reader
+  /// that reads text after text of a like size allocates no nodes and
+  /// touches no fresh page for them after the first, while a text larger
+  /// than KeptBlocks' worth gives the rest back, and the next smaller text
+  /// all but the first block.
   void reset();
 
   /// Prepares an empty store for a text of \p TextBytes: a large text's
@@ -217,10 +231,14 @@ private:
   void release();
 
   /// The first block grows by doubling up to BlockSize, unless it starts
-  /// whole; later ones are whole. Whole blocks are in huge pages.
+  /// whole; later ones are whole. Whole blocks are in huge pages. Blocks
+  /// after the one being filled are kept from the last text, still unused.
   llvm::SmallVector<CompactNode *, 4> blocks;
+  /// The nodes of all blocks, kept ones among them.
   uint64_t capacity = 0;
   uint32_t count = 0;
+  /// The block being filled.
+  size_t current = 0;
   /// Where the next node goes, and the end of its block.
   CompactNode *next = nullptr;
   CompactNode *limit = nullptr;

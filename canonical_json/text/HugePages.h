@@ -4,7 +4,9 @@
 /// adviseHugePages: asks the system to back a large buffer that is about
 /// to be written with 2 MiB pages; allocateRoom and freeRoom: room for
 /// such a buffer, aligned to a huge page and asked for them when it is
-/// that large. A page fault costs about as much as
+/// that large (on Linux a mapping of its own, outside malloc's heap);
+/// prefaultPages and arePagesMapped: fresh room mapped in one call, and told
+/// from room handed out again. A page fault costs about as much as
 /// writing a few KiB, on virtual machines several times more; a document's
 /// nodes and its canonical text, written once from start to end, would
 /// otherwise take one a 4 KiB page. Linux only (where transparent huge
@@ -33,6 +35,13 @@ constexpr size_t HugePageBytes = size_t(2) << 20;
 //
 // prefaultPages(Begin, Size): maps the pages of [Begin, Begin + Size), about
 // to be written whole, at once instead of a fault a page; only a hint.
+//
+// allocateHugeRoom(Bytes), freeHugeRoom(Room, Bytes): room aligned to a
+// huge page and asked for them; on Linux a mapping of its own.
+//
+// arePagesMapped(Begin, Size): whether the pages of [Begin, Begin + Size)
+// are all touched and mapped already (memory handed out again) rather than
+// fresh; true where the platform cannot tell.
 #if defined(__linux__)
 #include "canonical_json/text/Linux/HugePages.inc"
 #else
@@ -43,21 +52,19 @@ namespace qxlower {
 namespace detail {
 
 /// Room for \p Bytes, uninitialized: from HugePageBytes on aligned to a
-/// huge page and asked for huge pages, below that plain. freeRoom frees it
-/// given the same size.
+/// huge page and asked for huge pages (allocateHugeRoom), below that
+/// plain. freeRoom frees it given the same size.
 inline void *allocateRoom(size_t Bytes) {
   if (Bytes < HugePageBytes)
     return ::operator new(Bytes);
-  void *Room = ::operator new(Bytes, std::align_val_t(HugePageBytes));
-  adviseHugePages(Room, Bytes);
-  return Room;
+  return allocateHugeRoom(Bytes);
 }
 
 inline void freeRoom(void *Room, size_t Bytes) {
   if (Bytes < HugePageBytes)
     ::operator delete(Room);
   else
-    ::operator delete(Room, std::align_val_t(HugePageBytes));
+    freeHugeRoom(Room, Bytes);
 }
 
 } // namespace detail

@@ -10,9 +10,11 @@
 #include "canonical_json/CanonicalJsonBuilder.h"
 #include "canonical_json/FaultKind.h"
 #include "canonical_json/JsonLines.h"
-#include "canonical_json/JsonTextCanonicalizer.h"
 #include "canonical_json/StrictJsonError.h"
+#include "canonical_json/text/CanonicalTextWriter.h"
+#include "canonical_json/text/DocumentReading.h"
 #include "canonical_json/text/HugePages.h"
+#include "canonical_json/text/OutputRoom.h"
 
 using namespace llvm;
 using namespace qxlower;
@@ -66,59 +68,87 @@ static Fault faultOf(Error Err) {
   return Refusal;
 }
 
-void qxlower::python::adviseHugePages(char *Begin, size_t Size) {
-  if (Size >= qxlower::detail::HugePageBytes)
-    qxlower::detail::adviseHugePages(Begin, Size);
-}
-
 //===----------------------------------------------------------------------===//
 // TextCanonicalizer
 //===----------------------------------------------------------------------===//
 
+// The reader's document and the writer's room are the canonicalizer's
+// (JsonTextCanonicalizer's rooms), so that the result's room can be made
+// between reading and writing, once its size is known.
 struct TextCanonicalizer::Impl {
-  explicit Impl(const Settings &S) : text(limitsOf(S), optionsOf(S)) {}
-  JsonTextCanonicalizer text;
+  explicit Impl(const Settings &S)
+      : limits(limitsOf(S)), options(optionsOf(S)) {}
+  CanonicalJsonLimits limits;
+  StrictJsonOptions options;
+  CompactDocument document;
+  OutputRoom output;
 };
 
 TextCanonicalizer::TextCanonicalizer(const Settings &S)
     : settingsValue(S), impl(std::make_unique<Impl>(S)) {}
 TextCanonicalizer::~TextCanonicalizer() = default;
 
-bool TextCanonicalizer::canonicalize(std::string_view Text,
-                                     std::string_view &Out, Fault &Refusal) {
-  Expected<StringRef> Canonical =
-      impl->text.canonicalize(StringRef(Text.data(), Text.size()));
-  if (!Canonical) {
-    Refusal = faultOf(Canonical.takeError());
+/// From this size on, a result's room is mapped in one call before it is
+/// written, rather than a page fault a page where it is fresh.
+static constexpr size_t PrefaultFrom = size_t(64) << 10;
+
+bool TextCanonicalizer::read(std::string_view Text, size_t &Length,
+                             Fault &Refusal) {
+  if (Error Err =
+          readStrictJsonInto(StringRef(Text.data(), Text.size()), impl->limits,
+                             impl->options, impl->document)) {
+    Refusal = faultOf(std::move(Err));
     return false;
   }
-  Out = std::string_view(Canonical->data(), Canonical->size());
+  Length = size_t(impl->document.canonicalLength);
   return true;
 }
 
-bool TextCanonicalizer::canonicalizeInto(std::string_view Text, char *Room,
-                                         size_t RoomSize, std::string_view &Out,
-                                         Fault &Refusal) {
-  Expected<StringRef> Canonical =
-      impl->text.canonicalizeInto(StringRef(Text.data(), Text.size()),
-                                  MutableArrayRef<char>(Room, RoomSize));
-  if (!Canonical) {
-    Refusal = faultOf(Canonical.takeError());
+/// Makes the \p Length bytes at \p Room, about to be written whole, cost no
+/// page fault a page. Room the caller's allocator hands out again is mapped
+/// already and is left as it is (a steady stream of results of one size
+/// gets that); fresh room is mapped in one call, in huge pages where it
+/// holds whole ones. Huge pages are asked for fresh room only: the advice
+/// changes the process's mapping, which every thread of it waits on.
+static void prepareRoom(char *Room, size_t Length) {
+  if (Length < PrefaultFrom || qxlower::detail::arePagesMapped(Room, Length))
+    return;
+  constexpr size_t Huge = qxlower::detail::HugePageBytes;
+  uintptr_t FirstHuge = (uintptr_t(Room) + Huge - 1) & ~uintptr_t(Huge - 1);
+  if (FirstHuge + Huge <= uintptr_t(Room) + Length &&
+      !qxlower::detail::arePagesMapped(reinterpret_cast<char *>(FirstHuge),
+                                       Huge))
+    qxlower::detail::adviseHugePages(Room, Length);
+  qxlower::detail::prefaultPages(Room, Length);
+}
+
+void TextCanonicalizer::write(char *Room) {
+  prepareRoom(Room, size_t(impl->document.canonicalLength));
+  writeCanonicalText(impl->document, Room);
+}
+
+bool TextCanonicalizer::canonicalize(std::string_view Text,
+                                     std::string_view &Out, Fault &Refusal) {
+  size_t Length;
+  if (!read(Text, Length, Refusal))
     return false;
-  }
-  Out = std::string_view(Canonical->data(), Canonical->size());
+  char *Room = impl->output.take(Length);
+  writeCanonicalText(impl->document, Room);
+  Out = std::string_view(Room, Length);
   return true;
 }
 
 bool TextCanonicalizer::isCanonical(std::string_view Text) {
-  StringRef Given(Text.data(), Text.size());
-  Expected<StringRef> Canonical = impl->text.canonicalize(Given);
-  if (!Canonical) {
-    consumeError(Canonical.takeError());
+  std::string_view Canonical;
+  Fault Refusal;
+  if (!canonicalize(Text, Canonical, Refusal))
     return false;
-  }
   // As --check judges a file: the canonical text, or it and one LF.
-  return Given.consume_front(*Canonical) && (Given.empty() || Given == "\n");
+  std::string_view Rest = Text;
+  if (Rest.substr(0, Canonical.size()) != Canonical)
+    return false;
+  Rest.remove_prefix(Canonical.size());
+  return Rest.empty() || Rest == "\n";
 }
 
 //===----------------------------------------------------------------------===//
@@ -137,16 +167,23 @@ ValueBuilder::ValueBuilder(const Settings &S)
     : settingsValue(S), impl(std::make_unique<Impl>(S)) {}
 ValueBuilder::~ValueBuilder() = default;
 
-/// Takes \p Err: true for success, else false with the refusal kept.
-static bool keep(Error Err, bool &Failed, Fault &Refusal) {
-  if (!Err)
-    return true;
+/// Keeps the refusal \p Err, the first one only; returns false. Out of
+/// line: every piece of a value passes keep, nearly all with success.
+LLVM_ATTRIBUTE_NOINLINE static bool keepFault(Error Err, bool &Failed,
+                                              Fault &Refusal) {
   if (!Failed)
     Refusal = faultOf(std::move(Err));
   else
     consumeError(std::move(Err));
   Failed = true;
   return false;
+}
+
+/// Takes \p Err: true for success, else false with the refusal kept.
+static inline bool keep(Error Err, bool &Failed, Fault &Refusal) {
+  if (LLVM_LIKELY(!Err))
+    return true;
+  return keepFault(std::move(Err), Failed, Refusal);
 }
 
 bool ValueBuilder::beginObject() {

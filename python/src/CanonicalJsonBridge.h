@@ -57,13 +57,6 @@ struct Fault {
   uint64_t column = 0;
 };
 
-/// Asks for the untouched memory at \p Begin, \p Size bytes that are about
-/// to be written once from start to end (a large result), to be backed by
-/// huge pages where the system gives them on request, as the library's own
-/// room for a large text is: one page fault each 2 MiB instead of each
-/// 4 KiB. Only a hint.
-void adviseHugePages(char *Begin, size_t Size);
-
 /// JSON text to its canonical text, text after text, keeping its room.
 class TextCanonicalizer {
 public:
@@ -80,11 +73,15 @@ public:
   bool canonicalize(std::string_view Text, std::string_view &Out,
                     Fault &Refusal);
 
-  /// As canonicalize, writing the canonical text into the \p RoomSize bytes
-  /// at \p Room where it fits (then \p Out views them), else into the
-  /// canonicalizer's own room.
-  bool canonicalizeInto(std::string_view Text, char *Room, size_t RoomSize,
-                        std::string_view &Out, Fault &Refusal);
+  /// Canonicalizes \p Text in two steps, for a caller that makes room of
+  /// the exact size in between (such as a result object, made while a lock
+  /// is held that the steps let go): read is true with \p Length the size
+  /// of the canonical text, false with \p Refusal filled; then write writes
+  /// those Length bytes into \p Room, mapping its pages in one call first
+  /// where they are fresh. Text must stay as it is until then, and no other
+  /// call may come between the two.
+  bool read(std::string_view Text, size_t &Length, Fault &Refusal);
+  void write(char *Room);
 
   /// Whether \p Text is its own canonical text, or that followed by one LF.
   /// A text the reader refuses is not.

@@ -30,10 +30,13 @@ static PyObject *ErrorType = nullptr;
 /// Texts from this size on are read with the GIL released: below it,
 /// releasing and taking the GIL again costs more than the work.
 static constexpr size_t ReleaseFrom = 16 << 10;
-/// A thread keeps its canonicalizer's room for texts below this size, so
-/// that threads do not wait on each other's page faults for a fresh room at
-/// every call; a larger text gets a room of its own, freed with the call.
-static constexpr size_t KeepRoomBelow = size_t(64) << 20;
+/// A thread keeps its canonicalizer for texts below this size, and with it
+/// the room of the last one (its nodes up to 32 MiB, a copy of a mutable
+/// text, the output of is_canonical), so that a call of a like size touches
+/// no fresh page: fresh pages cost a page fault each, which threads wait on
+/// each other for. A larger text gets a canonicalizer of its own, freed
+/// with the call.
+static constexpr size_t KeepRoomBelow = size_t(32) << 20;
 
 //===----------------------------------------------------------------------===//
 // Errors
@@ -264,21 +267,6 @@ private:
   std::string Copy;
 };
 
-/// A bytes object of \p Text. A large one is copied with the GIL released,
-/// so that threads canonicalizing large texts wait for each other only
-/// while a bytes object is allocated.
-static PyObject *bytesOf(std::string_view Text) {
-  if (Text.size() < ReleaseFrom)
-    return PyBytes_FromStringAndSize(Text.data(), Py_ssize_t(Text.size()));
-  PyObject *Bytes = PyBytes_FromStringAndSize(nullptr, Py_ssize_t(Text.size()));
-  if (!Bytes)
-    return nullptr;
-  char *Data = PyBytes_AS_STRING(Bytes);
-  Py_BEGIN_ALLOW_THREADS adviseHugePages(Data, Text.size());
-  std::memcpy(Data, Text.data(), Text.size());
-  Py_END_ALLOW_THREADS return Bytes;
-}
-
 /// The canonicalizer of a thread for texts of a small or middling size,
 /// kept from call to call while its settings stay the same.
 static TextCanonicalizer &threadCanonicalizer(const Settings &S) {
@@ -317,33 +305,26 @@ static PyObject *pyCanonicalize(PyObject *, PyObject *const *Args,
       return raiseFault(Refusal);
     return PyBytes_FromStringAndSize(Out.data(), Py_ssize_t(Out.size()));
   }
-  // A large text: the result is made before the GIL is released, of the
-  // text's size, which its canonical text mostly does not exceed, written
-  // into without the GIL, then trimmed. So a call takes the GIL back once,
-  // not once more to make the result (with other threads calling, each
-  // taking of the GIL can wait), and the text is written once, not written
-  // and copied. Its pages are asked for as huge pages, as the library's own
-  // large room is: in a fresh result, each 4 KiB page would cost a fault.
-  PyObject *Result =
-      PyBytes_FromStringAndSize(nullptr, Py_ssize_t(Text.Text.size()));
+  // A large text: read without the GIL; the result made with it, of the
+  // exact size (a size the allocator has just had back from the last
+  // result, whose pages it hands out again mapped, so that a steady stream
+  // of calls takes no fresh page); written into without it. Nothing between
+  // the two steps runs Python code (a bytes object is not tracked by the
+  // collector), so no other call on this thread comes between them.
+  TextCanonicalizer *Canonicalizer = canonicalizerFor(Text.Text, S, Own);
+  std::string_view Stable = Text.stable();
+  size_t Length = 0;
+  PyThreadState *Released = PyEval_SaveThread();
+  bool Ok = Canonicalizer->read(Stable, Length, Refusal);
+  PyEval_RestoreThread(Released);
+  if (!Ok)
+    return raiseFault(Refusal);
+  PyObject *Result = PyBytes_FromStringAndSize(nullptr, Py_ssize_t(Length));
   if (!Result)
     return nullptr;
   char *Room = PyBytes_AS_STRING(Result);
-  TextCanonicalizer *Canonicalizer = canonicalizerFor(Text.Text, S, Own);
-  std::string_view Stable = Text.stable();
-  PyThreadState *Released = PyEval_SaveThread();
-  adviseHugePages(Room, Stable.size());
-  bool Ok = Canonicalizer->canonicalizeInto(Stable, Room, Stable.size(), Out,
-                                            Refusal);
-  PyEval_RestoreThread(Released);
-  if (Ok && Out.data() == Room) {
-    if (_PyBytes_Resize(&Result, Py_ssize_t(Out.size())) != 0)
-      return nullptr;
-    return Result;
-  }
-  // Refused, or longer than the text (1e21 is written 1e+21).
-  Py_DECREF(Result);
-  return Ok ? bytesOf(Out) : raiseFault(Refusal);
+  Py_BEGIN_ALLOW_THREADS Canonicalizer->write(Room);
+  Py_END_ALLOW_THREADS return Result;
 }
 
 static PyObject *pyIsCanonical(PyObject *, PyObject *const *Args,
@@ -602,7 +583,13 @@ static PyObject *pyDumps(PyObject *, PyObject *const *Args,
     Builder->reset();
     return Result;
   }
-  return PyBytes_FromStringAndSize(Out.data(), Py_ssize_t(Out.size()));
+  PyObject *Result =
+      PyBytes_FromStringAndSize(Out.data(), Py_ssize_t(Out.size()));
+  // A thread keeps its builder's room for values whose text is below
+  // KeepRoomBelow, as it keeps a canonicalizer's; a larger one's is freed.
+  if (Out.size() >= KeepRoomBelow && !Own)
+    Kept.reset();
+  return Result;
 }
 
 //===----------------------------------------------------------------------===//

@@ -32,8 +32,8 @@ class TextTest(unittest.TestCase):
 
 
     def test_large_texts_shorter_as_long_and_longer_than_their_canonical_text(self):
-        # From 16 KiB on, the result is made at the text's size before the
-        # text is read, and trimmed, or made again when it is too short.
+        # From 16 KiB on, the text is read first and the result made at the
+        # size read, then written: shorter, as long and longer than the text.
         count = 20000
         for text, expected in [(b"[" + b"1.0, " * count + b"1]", b"[" + b"1," * count + b"1]"),
                                (b"[" + b"1," * count + b"1]", b"[" + b"1," * count + b"1]"),

@@ -99,6 +99,22 @@ class MemoryTest(unittest.TestCase):
         grown = int(open("/proc/self/statm").read().split()[1]) - int(resident)
         self.assertLess(grown * 4096, 4 << 20)
 
+    def test_a_large_result_leaves_no_room_behind(self):
+        # A thread keeps its room for texts below 32 MiB only: after a 40 MB
+        # result, what the call used beyond the result is given back.
+        if SANITIZED:
+            return  # AddressSanitizer holds freed memory back a while.
+        def resident():
+            return int(open("/proc/self/statm").read().split()[1]) * 4096
+        value = [123456.789] * 3500000
+        before = resident()
+        text = qcj.dumps(value)
+        self.assertLess(resident() - before - len(text), 16 << 20)
+        before = resident()
+        result = qcj.canonicalize(text)
+        self.assertEqual(result, text)
+        del result
+        self.assertLess(resident() - before, 16 << 20)
 
 if __name__ == "__main__":
     unittest.main()
