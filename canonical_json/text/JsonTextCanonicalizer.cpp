@@ -5,7 +5,11 @@
 #include "canonical_json/text/CanonicalTextWriter.h"
 #include "canonical_json/text/CompactDocument.h"
 #include "canonical_json/text/DocumentReading.h"
+#include "canonical_json/text/HugePages.h"
 #include "canonical_json/text/OutputRoom.h"
+
+#include <cassert>
+#include <cstdint>
 
 using namespace llvm;
 using namespace qxlower;
@@ -65,4 +69,40 @@ JsonTextCanonicalizer::canonicalizeInto(StringRef Text,
                         : room->output.take(Document.canonicalLength);
   writeCanonicalText(Document, Canonical);
   return StringRef(Canonical, Document.canonicalLength);
+}
+
+Expected<size_t> JsonTextCanonicalizer::read(StringRef Text) {
+  CompactDocument &Document = room->document;
+  if (Error Err = readStrictJsonInto(Text, limits, options, Document))
+    return std::move(Err);
+  return size_t(Document.canonicalLength);
+}
+
+/// From this size on, room is made ready before it is written.
+static constexpr size_t PrefaultFrom = size_t(64) << 10;
+
+/// Makes the \p Length bytes at \p Room, about to be written whole, cost no
+/// page fault a page. Room the caller's allocator hands out again is mapped
+/// already and is left as it is (a steady stream of results of one size
+/// gets that); fresh room is mapped in one call, in huge pages where it
+/// holds whole ones. Huge pages are asked for fresh room only: the advice
+/// changes the process's mapping, which every thread of it waits on.
+static void prepareRoom(char *Room, size_t Length) {
+  if (Length < PrefaultFrom || qxlower::detail::arePagesMapped(Room, Length))
+    return;
+  constexpr size_t Huge = qxlower::detail::HugePageBytes;
+  uintptr_t FirstHuge = (uintptr_t(Room) + Huge - 1) & ~uintptr_t(Huge - 1);
+  if (FirstHuge + Huge <= uintptr_t(Room) + Length &&
+      !qxlower::detail::arePagesMapped(reinterpret_cast<char *>(FirstHuge),
+                                       Huge))
+    qxlower::detail::adviseHugePages(Room, Length);
+  qxlower::detail::prefaultPages(Room, Length);
+}
+
+void JsonTextCanonicalizer::write(MutableArrayRef<char> Room) {
+  const CompactDocument &Document = room->document;
+  assert(Room.size() == Document.canonicalLength &&
+         "the room is not the size read() gave");
+  prepareRoom(Room.data(), Room.size());
+  writeCanonicalText(Document, Room.data());
 }

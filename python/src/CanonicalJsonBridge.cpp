@@ -10,11 +10,8 @@
 #include "canonical_json/CanonicalJsonBuilder.h"
 #include "canonical_json/FaultKind.h"
 #include "canonical_json/JsonLines.h"
+#include "canonical_json/JsonTextCanonicalizer.h"
 #include "canonical_json/StrictJsonError.h"
-#include "canonical_json/text/CanonicalTextWriter.h"
-#include "canonical_json/text/DocumentReading.h"
-#include "canonical_json/text/HugePages.h"
-#include "canonical_json/text/OutputRoom.h"
 
 using namespace llvm;
 using namespace qxlower;
@@ -72,69 +69,42 @@ static Fault faultOf(Error Err) {
 // TextCanonicalizer
 //===----------------------------------------------------------------------===//
 
-// The reader's document and the writer's room are the canonicalizer's
-// (JsonTextCanonicalizer's rooms), so that the result's room can be made
-// between reading and writing, once its size is known.
 struct TextCanonicalizer::Impl {
-  explicit Impl(const Settings &S)
-      : limits(limitsOf(S)), options(optionsOf(S)) {}
-  CanonicalJsonLimits limits;
-  StrictJsonOptions options;
-  CompactDocument document;
-  OutputRoom output;
+  explicit Impl(const Settings &S) : canonicalizer(limitsOf(S), optionsOf(S)) {}
+  JsonTextCanonicalizer canonicalizer;
+  /// The size of the canonical text read last.
+  size_t length = 0;
 };
 
 TextCanonicalizer::TextCanonicalizer(const Settings &S)
     : settingsValue(S), impl(std::make_unique<Impl>(S)) {}
 TextCanonicalizer::~TextCanonicalizer() = default;
 
-/// From this size on, a result's room is mapped in one call before it is
-/// written, rather than a page fault a page where it is fresh.
-static constexpr size_t PrefaultFrom = size_t(64) << 10;
-
 bool TextCanonicalizer::read(std::string_view Text, size_t &Length,
                              Fault &Refusal) {
-  if (Error Err =
-          readStrictJsonInto(StringRef(Text.data(), Text.size()), impl->limits,
-                             impl->options, impl->document)) {
-    Refusal = faultOf(std::move(Err));
+  Expected<size_t> Read =
+      impl->canonicalizer.read(StringRef(Text.data(), Text.size()));
+  if (!Read) {
+    Refusal = faultOf(Read.takeError());
     return false;
   }
-  Length = size_t(impl->document.canonicalLength);
+  Length = impl->length = *Read;
   return true;
 }
 
-/// Makes the \p Length bytes at \p Room, about to be written whole, cost no
-/// page fault a page. Room the caller's allocator hands out again is mapped
-/// already and is left as it is (a steady stream of results of one size
-/// gets that); fresh room is mapped in one call, in huge pages where it
-/// holds whole ones. Huge pages are asked for fresh room only: the advice
-/// changes the process's mapping, which every thread of it waits on.
-static void prepareRoom(char *Room, size_t Length) {
-  if (Length < PrefaultFrom || qxlower::detail::arePagesMapped(Room, Length))
-    return;
-  constexpr size_t Huge = qxlower::detail::HugePageBytes;
-  uintptr_t FirstHuge = (uintptr_t(Room) + Huge - 1) & ~uintptr_t(Huge - 1);
-  if (FirstHuge + Huge <= uintptr_t(Room) + Length &&
-      !qxlower::detail::arePagesMapped(reinterpret_cast<char *>(FirstHuge),
-                                       Huge))
-    qxlower::detail::adviseHugePages(Room, Length);
-  qxlower::detail::prefaultPages(Room, Length);
-}
-
 void TextCanonicalizer::write(char *Room) {
-  prepareRoom(Room, size_t(impl->document.canonicalLength));
-  writeCanonicalText(impl->document, Room);
+  impl->canonicalizer.write(MutableArrayRef<char>(Room, impl->length));
 }
 
 bool TextCanonicalizer::canonicalize(std::string_view Text,
                                      std::string_view &Out, Fault &Refusal) {
-  size_t Length;
-  if (!read(Text, Length, Refusal))
+  Expected<StringRef> Canonical =
+      impl->canonicalizer.canonicalize(StringRef(Text.data(), Text.size()));
+  if (!Canonical) {
+    Refusal = faultOf(Canonical.takeError());
     return false;
-  char *Room = impl->output.take(Length);
-  writeCanonicalText(impl->document, Room);
-  Out = std::string_view(Room, Length);
+  }
+  Out = std::string_view(Canonical->data(), Canonical->size());
   return true;
 }
 

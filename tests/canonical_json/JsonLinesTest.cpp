@@ -4,8 +4,8 @@
 // block, give what canonicalizeJsonText gives for each line, at the line's
 // number and offset; a fault handler may stop the run. JsonTextCanonicalizer,
 // which reuses its document from text to text, gives what a fresh reader
-// gives, with negative zero allowed or not, and tells a follower of its text
-// only bytes that are final.
+// gives, in one step or two, with negative zero allowed or not, and tells a
+// follower of its text only bytes that are final.
 //
 //===----------------------------------------------------------------------===//
 
@@ -19,6 +19,7 @@
 
 #include "gtest/gtest.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -174,11 +175,23 @@ TEST(JsonLinesTest, AReusedReaderGivesWhatAFreshOneGives) {
   for (char Name = 'a'; Name <= 'l'; ++Name)
     Shapes.push_back(std::string("{\"z\":0,\"") + Name + "\":1}");
   JsonTextCanonicalizer Reused(unlimitedLimits());
+  // The same in two steps, read and then written into fresh room of the
+  // size read gave (a large one mapped before it is written).
+  JsonTextCanonicalizer InSteps(unlimitedLimits());
   for (int Round = 0; Round < 2; ++Round)
     for (const std::string &Text : Shapes) {
       Expected<StringRef> Ours = Reused.canonicalize(Text);
       std::string Result = Ours ? Ours->str() : toString(Ours.takeError());
       EXPECT_EQ(Result, singleText(Text)) << Text.substr(0, 40);
+      Expected<size_t> Size = InSteps.read(Text);
+      if (!Size) {
+        EXPECT_EQ(toString(Size.takeError()), singleText(Text));
+        continue;
+      }
+      std::unique_ptr<char[]> Room(new char[*Size]);
+      InSteps.write(MutableArrayRef<char>(Room.get(), *Size));
+      EXPECT_EQ(std::string(Room.get(), *Size), singleText(Text))
+          << Text.substr(0, 40);
     }
 }
 

@@ -75,6 +75,19 @@ public:
   llvm::Expected<llvm::StringRef>
   canonicalizeInto(llvm::StringRef Text, llvm::MutableArrayRef<char> Room);
 
+  /// The first of two steps, for a caller that makes the room for the
+  /// canonical text once its size is known (such as a result object made
+  /// while a lock is held, written after the lock is let go): reads \p Text
+  /// as canonicalize(Text) does and gives the size of its canonical text, or
+  /// the same error. The text must stay as it is until write().
+  llvm::Expected<size_t> read(llvm::StringRef Text);
+
+  /// The second step: writes the canonical text of the text that read()
+  /// accepted last to \p Room, of the size read() gave. Large room that is
+  /// fresh is mapped in one call before it is written, rather than a page
+  /// fault a page; room handed out again is written as it is.
+  void write(llvm::MutableArrayRef<char> Room);
+
 private:
   CanonicalJsonLimits limits;
   StrictJsonOptions options;
