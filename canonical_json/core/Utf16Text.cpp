@@ -120,9 +120,9 @@ size_t qxlower::detail::utf16ToUtf8(const char16_t *Units, size_t Count,
                                     char *Out, bool &Lone, TranscodePath Path) {
   char *O = Out;
   size_t I = 0;
-  if (Path == TranscodePath::Blocks && haveUtf16Blocks()) {
+  if (Path != TranscodePath::Scalar && haveUtf16Blocks()) {
     for (;;) {
-      I += encodeBlocks(Units + I, Count - I, O);
+      I += encodeBlocks(Units + I, Count - I, O, Path);
       if (Count - I < 16)
         break;
       // Eight units with a surrogate among them.
@@ -139,7 +139,7 @@ Utf16Size qxlower::detail::measureUtf16(const char *Text, size_t Size,
   size_t Continuations = 0, FourByteLeads = 0;
   unsigned char Largest = 0;
   size_t P = 0;
-  if (Path == TranscodePath::Blocks && haveUtf16Blocks())
+  if (Path != TranscodePath::Scalar && haveUtf16Blocks())
     P = measureBlocks(Bytes, Size, Continuations, FourByteLeads, Largest);
   for (; P != Size; ++P) {
     unsigned char Byte = Bytes[P];
@@ -154,15 +154,27 @@ Utf16Size qxlower::detail::measureUtf16(const char *Text, size_t Size,
   return Measure;
 }
 
+bool qxlower::detail::isLatin1Text(const char *Text, size_t Size,
+                                   TranscodePath Path) {
+  const unsigned char *Bytes = reinterpret_cast<const unsigned char *>(Text);
+  unsigned char Largest = 0;
+  size_t P = 0;
+  if (Path != TranscodePath::Scalar && haveUtf16Blocks())
+    P = largestBlocks(Bytes, Size, Largest);
+  for (; P != Size; ++P)
+    Largest = Bytes[P] > Largest ? Bytes[P] : Largest;
+  return Largest < 0xC4;
+}
+
 size_t qxlower::detail::utf8ToUtf16(const char *Text, size_t Size,
                                     char16_t *Out, size_t Room,
                                     TranscodePath Path) {
   const unsigned char *Bytes = reinterpret_cast<const unsigned char *>(Text);
   char16_t *O = Out, *End = Out + Room;
   size_t P = 0;
-  if (Path == TranscodePath::Blocks && haveUtf16Blocks()) {
+  if (Path != TranscodePath::Scalar && haveUtf16Blocks()) {
     for (;;) {
-      P = decodeBlocks(Bytes, Size, P, O, End);
+      P = decodeBlocks(Bytes, Size, P, O, End, Path);
       if (Size - P < 16 || End - O < 16)
         break;
       // Eight bytes with a four-byte character beginning among them.
@@ -179,7 +191,7 @@ size_t qxlower::detail::utf8ToLatin1(const char *Text, size_t Size, char *Out,
   unsigned char *O = reinterpret_cast<unsigned char *>(Out);
   unsigned char *End = O + Room;
   size_t P = 0;
-  if (Path == TranscodePath::Blocks && haveUtf16Blocks())
+  if (Path != TranscodePath::Scalar && haveUtf16Blocks())
     P = decodeLatin1Blocks(Bytes, Size, O, End);
   decodeCharacters(Bytes, Size, P, Size, O, End);
   return O - reinterpret_cast<unsigned char *>(Out);

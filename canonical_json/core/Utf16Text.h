@@ -11,10 +11,11 @@
 ///     each of its characters fits one byte (Latin-1);
 ///   - utf8ToUtf16 and utf8ToLatin1: valid UTF-8 to either.
 ///
-/// Each runs sixteen units or bytes a step where the processor has SSSE3
-/// (an x86-64 build asks it once), and a unit or a character at a time
-/// elsewhere; TranscodePath::Scalar asks for the second everywhere, for the
-/// tests that hold the two against each other.
+/// Each runs sixteen units or bytes a step where the processor has AVX2,
+/// eight or sixteen with SSSE3 alone (an x86-64 build asks once which it
+/// has), and a unit or a character at a time elsewhere; a TranscodePath
+/// asks for the narrower code everywhere, for the tests that hold each
+/// against the others.
 //
 //===----------------------------------------------------------------------===//
 
@@ -27,9 +28,10 @@
 namespace qxlower {
 namespace detail {
 
-/// The code a conversion runs: Blocks, the fastest the processor has, or
-/// Scalar, one unit or character at a time.
-enum class TranscodePath : uint8_t { Blocks, Scalar };
+/// The code a conversion runs: Blocks, the widest the processor has;
+/// NarrowBlocks, the 16-byte blocks alone (SSSE3); Scalar, one unit or
+/// character at a time.
+enum class TranscodePath : uint8_t { Blocks, NarrowBlocks, Scalar };
 
 /// Writes the UTF-8 of the \p Count UTF-16 units \p Units into \p Out, which
 /// has room for three bytes a unit, and returns the number of bytes
@@ -50,6 +52,11 @@ struct Utf16Size {
 /// The UTF-16 size of the valid UTF-8 text \p Bytes of \p Size bytes.
 Utf16Size measureUtf16(const char *Bytes, size_t Size,
                        TranscodePath Path = TranscodePath::Blocks);
+
+/// Whether every character of the valid UTF-8 text \p Bytes of \p Size
+/// bytes is U+00FF or below: measureUtf16's latin1 alone, sooner.
+bool isLatin1Text(const char *Bytes, size_t Size,
+                  TranscodePath Path = TranscodePath::Blocks);
 
 /// Writes the valid UTF-8 text \p Bytes as UTF-16 into \p Out, which has
 /// room for \p Room units, and returns the number of units written: those

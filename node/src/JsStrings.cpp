@@ -11,8 +11,8 @@
 /// one is an external string over memory of the addon's: V8 puts a large
 /// string of its own in fresh pages of its large-object space on every
 /// call, and each page's first touch is a page fault, which costs more here
-/// than the text's whole reading. Node.js makes its own large strings (Buffer's latin1Slice,
-/// ucs2Slice) the same way.
+/// than the text's whole reading. Node.js makes its own large strings (Buffer's
+/// latin1Slice, ucs2Slice) the same way.
 ///
 /// A napi_value is the address of a V8 handle's slot, as a v8::Local is
 /// (Node.js's own Node-API converts the two that way); the addon is built
@@ -276,6 +276,26 @@ napi_value qxlower::node::makeJsString(napi_env Env, AddonState &State,
       return Result;
     return makeString<Latin1Kind>(
         Env, State, Size, [&](char *Out) { std::memcpy(Out, Bytes, Size); });
+  }
+  // A result of less than 32 KiB is short whatever its width: it is
+  // written into the scratch buffer, at most one character a byte, and
+  // counted as it is written.
+  if (Size * sizeof(char16_t) < ExternalStringBytes) {
+    napi_value Result;
+    napi_status Status;
+    if (detail::isLatin1Text(Bytes + Ascii, Size - Ascii)) {
+      char *Room = State.latin1.reserve(Size);
+      size_t Count = detail::utf8ToLatin1(Bytes, Size, Room, Size);
+      Status = napi_create_string_latin1(Env, Room, Count, &Result);
+    } else {
+      char16_t *Room = State.utf16.reserve(Size);
+      size_t Count = detail::utf8ToUtf16(Bytes, Size, Room, Size);
+      Status = napi_create_string_utf16(Env, Room, Count, &Result);
+    }
+    if (Status == napi_ok)
+      return Result;
+    napi_throw_error(Env, nullptr, "the result string could not be made");
+    return nullptr;
   }
   detail::Utf16Size Rest = detail::measureUtf16(Bytes + Ascii, Size - Ascii);
   size_t Count = Ascii + Rest.units;

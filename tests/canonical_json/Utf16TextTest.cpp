@@ -23,7 +23,8 @@ using namespace qxlower::detail;
 
 namespace {
 
-const TranscodePath Paths[] = {TranscodePath::Blocks, TranscodePath::Scalar};
+const TranscodePath Paths[] = {
+    TranscodePath::Blocks, TranscodePath::NarrowBlocks, TranscodePath::Scalar};
 
 /// One character of each UTF-8 width, a few of each (ends of ranges among
 /// them); the last ones are pairs.
@@ -66,13 +67,14 @@ void checkValid(const std::u16string &Units) {
   for (char16_t Unit : Units)
     Latin1 = Latin1 && Unit <= 0xFF;
   for (TranscodePath Path : Paths) {
-    SCOPED_TRACE(Path == TranscodePath::Blocks ? "blocks" : "scalar");
+    SCOPED_TRACE(testing::Message() << "path " << int(Path));
     bool Lone = false;
     EXPECT_EQ(toUtf8(Units, Path, Lone), Expected);
     EXPECT_FALSE(Lone);
     Utf16Size Size = measureUtf16(Expected.data(), Expected.size(), Path);
     EXPECT_EQ(Size.units, Units.size());
     EXPECT_EQ(Size.latin1, Latin1);
+    EXPECT_EQ(isLatin1Text(Expected.data(), Expected.size(), Path), Latin1);
     std::u16string Back(Units.size(), u'\0');
     EXPECT_EQ(utf8ToUtf16(Expected.data(), Expected.size(), &Back[0],
                           Back.size(), Path),
