@@ -249,7 +249,7 @@ static napi_value makeString(napi_env Env, AddonState &State, size_t Count,
     auto *Characters =
         new typename Kind::Owned(Isolate, State.stringBlocks, Count);
     Fill(reinterpret_cast<Char *>(Characters->room()));
-    // V8 disposes of the characters when it cannot make the string.
+    // V8 refuses only a string beyond kMaxLength, which is not one.
     v8::Local<v8::String> String;
     if (Kind::newExternal(Isolate, Characters).ToLocal(&String))
       return fromV8(String);
