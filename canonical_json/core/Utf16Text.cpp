@@ -18,6 +18,9 @@ using namespace qxlower::detail;
 
 namespace {
 
+/// Below this many units, utf16ToUtf8 takes no block code.
+constexpr size_t ShortUnits = 64;
+
 bool isHighSurrogate(uint32_t Unit) { return (Unit & 0xFC00) == 0xD800; }
 bool isLowSurrogate(uint32_t Unit) { return (Unit & 0xFC00) == 0xDC00; }
 bool isContinuation(unsigned char Byte) { return (Byte & 0xC0) == 0x80; }
@@ -28,6 +31,20 @@ size_t encodeUnits(const char16_t *Units, size_t Count, size_t I, size_t Stop,
                    char *&Out, bool &Lone) {
   char *O = Out;
   while (I < Stop) {
+    // Four ASCII units at a time.
+    if (Stop - I >= 4) {
+      uint64_t Four;
+      std::memcpy(&Four, Units + I, sizeof(Four));
+      if ((Four & 0xFF80FF80FF80FF80ULL) == 0) {
+        O[0] = char(Units[I]);
+        O[1] = char(Units[I + 1]);
+        O[2] = char(Units[I + 2]);
+        O[3] = char(Units[I + 3]);
+        O += 4;
+        I += 4;
+        continue;
+      }
+    }
     uint32_t Code = Units[I++];
     if (Code < 0x80) {
       *O++ = char(Code);
@@ -120,9 +137,13 @@ size_t qxlower::detail::utf16ToUtf8(const char16_t *Units, size_t Count,
                                     char *Out, bool &Lone, TranscodePath Path) {
   char *O = Out;
   size_t I = 0;
-  if (Path != TranscodePath::Scalar && haveUtf16Blocks()) {
+  // A short string (a value's names and strings, mostly) goes straight to
+  // the code a unit at a time, which costs less than the calls to the block
+  // code would.
+  if (Count >= ShortUnits && Path != TranscodePath::Scalar &&
+      haveUtf16Blocks()) {
     for (;;) {
-      I += encodeBlocks(Units + I, Count - I, O, Path);
+      I += encodeBlocks(Units + I, Count - I, O, Path, I != 0);
       if (Count - I < 16)
         break;
       // Eight units with a surrogate among them.
@@ -131,6 +152,17 @@ size_t qxlower::detail::utf16ToUtf8(const char16_t *Units, size_t Count,
   }
   encodeUnits(Units, Count, I, Count, O, Lone);
   return O - Out;
+}
+
+size_t qxlower::detail::asciiPrefixLength(const char *Text, size_t Size,
+                                          TranscodePath Path) {
+  const unsigned char *Bytes = reinterpret_cast<const unsigned char *>(Text);
+  size_t P = 0;
+  if (Path != TranscodePath::Scalar && haveUtf16Blocks())
+    P = asciiBlocks(Bytes, Size);
+  while (P != Size && Bytes[P] < 0x80)
+    ++P;
+  return P;
 }
 
 Utf16Size qxlower::detail::measureUtf16(const char *Text, size_t Size,

@@ -35,11 +35,16 @@ enum class TranscodePath : uint8_t { Blocks, NarrowBlocks, Scalar };
 
 /// Writes the UTF-8 of the \p Count UTF-16 units \p Units into \p Out, which
 /// has room for three bytes a unit, and returns the number of bytes
-/// written. A surrogate pair is one four-byte character; a lone surrogate
-/// is written as its own three bytes (ED A0 80 to ED BF BF) and sets
-/// \p Lone, which is left as it is otherwise.
+/// written; below 64 units it takes the scalar code on every path. A
+/// surrogate pair is one four-byte character; a lone surrogate is written
+/// as its own three bytes (ED A0 80 to ED BF BF) and sets \p Lone, which is
+/// left as it is otherwise.
 size_t utf16ToUtf8(const char16_t *Units, size_t Count, char *Out, bool &Lone,
                    TranscodePath Path = TranscodePath::Blocks);
+
+/// The number of ASCII bytes that begin the \p Size bytes \p Bytes.
+size_t asciiPrefixLength(const char *Bytes, size_t Size,
+                         TranscodePath Path = TranscodePath::Blocks);
 
 /// What a UTF-8 text makes in UTF-16.
 struct Utf16Size {

@@ -50,20 +50,6 @@ static napi_value fromV8(v8::Local<v8::Value> Local) {
   return Value;
 }
 
-/// The length of the run of ASCII bytes that starts \p Data.
-static size_t asciiPrefix(const char *Data, size_t Size) {
-  size_t I = 0;
-  for (; Size - I >= 8; I += 8) {
-    uint64_t Eight;
-    std::memcpy(&Eight, Data + I, sizeof(Eight));
-    if (Eight & 0x8080808080808080ULL)
-      break;
-  }
-  while (I != Size && static_cast<unsigned char>(Data[I]) < 0x80)
-    ++I;
-  return I;
-}
-
 /// Writes \p Count Latin-1 bytes as UTF-8 into \p Out, which has room for
 /// two bytes a character. Returns the length written.
 static size_t latin1ToUtf8(const char *Latin1, size_t Count, char *Out) {
@@ -102,7 +88,7 @@ static StringRef readOneByteString(v8::Isolate *Isolate,
   char *Latin1 = Latin1Room.reserve(Length + 1);
   String->WriteOneByte(Isolate, reinterpret_cast<uint8_t *>(Latin1), 0, -1,
                        v8::String::NO_NULL_TERMINATION);
-  size_t Ascii = asciiPrefix(Latin1, Length);
+  size_t Ascii = qxlower::detail::asciiPrefixLength(Latin1, Length);
   if (Ascii == Length)
     return StringRef(Latin1, Length);
   char *Utf8 = Utf8Room.reserve(Length * 2 + 1);
@@ -123,16 +109,17 @@ StringRef qxlower::node::readJsString(napi_env Env, AddonState &State,
                 v8::String::NO_NULL_TERMINATION);
   char *Utf8 = State.utf8.reserve(Length * 3 + 1);
   bool Lone = false;
-  return StringRef(Utf8, detail::utf16ToUtf8(Utf16, Length, Utf8, Lone));
+  return StringRef(Utf8,
+                   qxlower::detail::utf16ToUtf8(Utf16, Length, Utf8, Lone));
 }
 
 bool qxlower::node::validUtf8Of(ArrayRef<uint16_t> Units,
                                 ScratchBuffer<char> &Scratch, StringRef &Utf8) {
   char *Out = Scratch.reserve(Units.size() * 3 + 1);
   bool Lone = false;
-  Utf8 = StringRef(
-      Out, detail::utf16ToUtf8(reinterpret_cast<const char16_t *>(Units.data()),
-                               Units.size(), Out, Lone));
+  Utf8 = StringRef(Out, qxlower::detail::utf16ToUtf8(
+                            reinterpret_cast<const char16_t *>(Units.data()),
+                            Units.size(), Out, Lone));
   return !Lone;
 }
 
@@ -267,7 +254,7 @@ napi_value qxlower::node::makeJsString(napi_env Env, AddonState &State,
                                        StringRef Utf8) {
   const char *Bytes = Utf8.data();
   size_t Size = Utf8.size();
-  size_t Ascii = asciiPrefix(Bytes, Size);
+  size_t Ascii = qxlower::detail::asciiPrefixLength(Bytes, Size);
   // ASCII is Latin-1 as it is: V8 copies a short one from where it is.
   if (Ascii == Size) {
     napi_value Result;
@@ -283,13 +270,13 @@ napi_value qxlower::node::makeJsString(napi_env Env, AddonState &State,
   if (Size * sizeof(char16_t) < ExternalStringBytes) {
     napi_value Result;
     napi_status Status;
-    if (detail::isLatin1Text(Bytes + Ascii, Size - Ascii)) {
+    if (qxlower::detail::isLatin1Text(Bytes + Ascii, Size - Ascii)) {
       char *Room = State.latin1.reserve(Size);
-      size_t Count = detail::utf8ToLatin1(Bytes, Size, Room, Size);
+      size_t Count = qxlower::detail::utf8ToLatin1(Bytes, Size, Room, Size);
       Status = napi_create_string_latin1(Env, Room, Count, &Result);
     } else {
       char16_t *Room = State.utf16.reserve(Size);
-      size_t Count = detail::utf8ToUtf16(Bytes, Size, Room, Size);
+      size_t Count = qxlower::detail::utf8ToUtf16(Bytes, Size, Room, Size);
       Status = napi_create_string_utf16(Env, Room, Count, &Result);
     }
     if (Status == napi_ok)
@@ -297,13 +284,14 @@ napi_value qxlower::node::makeJsString(napi_env Env, AddonState &State,
     napi_throw_error(Env, nullptr, "the result string could not be made");
     return nullptr;
   }
-  detail::Utf16Size Rest = detail::measureUtf16(Bytes + Ascii, Size - Ascii);
+  qxlower::detail::Utf16Size Rest =
+      qxlower::detail::measureUtf16(Bytes + Ascii, Size - Ascii);
   size_t Count = Ascii + Rest.units;
   if (Rest.latin1)
     return makeString<Latin1Kind>(Env, State, Count, [&](char *Out) {
-      detail::utf8ToLatin1(Bytes, Size, Out, Count);
+      qxlower::detail::utf8ToLatin1(Bytes, Size, Out, Count);
     });
   return makeString<Utf16Kind>(Env, State, Count, [&](char16_t *Out) {
-    detail::utf8ToUtf16(Bytes, Size, Out, Count);
+    qxlower::detail::utf8ToUtf16(Bytes, Size, Out, Count);
   });
 }

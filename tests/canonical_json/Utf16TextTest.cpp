@@ -27,11 +27,11 @@ const TranscodePath Paths[] = {
     TranscodePath::Blocks, TranscodePath::NarrowBlocks, TranscodePath::Scalar};
 
 /// One character of each UTF-8 width, a few of each (ends of ranges among
-/// them); the last ones are pairs.
+/// them); the last ones are pairs, whose high units end in each two bits.
 const char32_t Characters[] = {
-    U'a',      U'\x7F',   U'"',       U'\xE9',    U'\xFF',    U'\x100',
-    U'\x3A9',  U'\x7FF',  U'\x800',   U'\x30A2',  U'\xD7FF',  U'\xE000',
-    U'\xFFFD', U'\xFFFF', U'\x10000', U'\x1F308', U'\x10FFFF'};
+    U'a',      U'\x7F',   U'"',       U'\xE9',    U'\xFF',     U'\x100',
+    U'\x3A9',  U'\x7FF',  U'\x800',   U'\x30A2',  U'\xD7FF',   U'\xE000',
+    U'\xFFFD', U'\xFFFF', U'\x10000', U'\x1F308', U'\x10FFFF', U'\x1F601'};
 constexpr unsigned OneByte = 3, TwoByte = 8, ThreeByte = 14;
 
 void appendUnits(std::u16string &Units, char32_t Code) {
@@ -75,6 +75,11 @@ void checkValid(const std::u16string &Units) {
     EXPECT_EQ(Size.units, Units.size());
     EXPECT_EQ(Size.latin1, Latin1);
     EXPECT_EQ(isLatin1Text(Expected.data(), Expected.size(), Path), Latin1);
+    size_t Ascii = 0;
+    while (Ascii != Expected.size() &&
+           static_cast<unsigned char>(Expected[Ascii]) < 0x80)
+      ++Ascii;
+    EXPECT_EQ(asciiPrefixLength(Expected.data(), Expected.size(), Path), Ascii);
     std::u16string Back(Units.size(), u'\0');
     EXPECT_EQ(utf8ToUtf16(Expected.data(), Expected.size(), &Back[0],
                           Back.size(), Path),
@@ -95,9 +100,9 @@ TEST(Utf16TextTest, TextsOfEveryWidthAndLength) {
   // Runs of one width, of the widths up to each, and of all of them.
   const std::pair<unsigned, unsigned> Ranges[] = {
       {0, OneByte},    {OneByte, TwoByte}, {TwoByte, ThreeByte},
-      {ThreeByte, 17}, {0, TwoByte},       {0, ThreeByte},
-      {0, 17}};
-  for (unsigned Length = 0; Length <= 70; ++Length) {
+      {ThreeByte, 18}, {0, TwoByte},       {0, ThreeByte},
+      {0, 18}};
+  for (unsigned Length = 0; Length <= 140; ++Length) {
     for (auto [From, To] : Ranges) {
       std::u16string Units;
       for (unsigned I = 0; I != Length; ++I)
@@ -110,14 +115,16 @@ TEST(Utf16TextTest, TextsOfEveryWidthAndLength) {
 }
 
 TEST(Utf16TextTest, FourByteCharacterAtEveryPlace) {
+  // After 64 ASCII units too: UTF-16 of fewer than 64 units is encoded by
+  // the scalar code alone.
   for (unsigned Length = 1; Length <= 70; ++Length) {
     for (unsigned Place = 0; Place != Length; ++Place) {
       for (unsigned Filler : {0u, OneByte, 5u, TwoByte}) {
-        std::u16string Units;
+        std::u16string Units(Length % 2 ? 0 : 64, u'-');
         for (unsigned I = 0; I != Length; ++I)
-          appendUnits(Units,
-                      I == Place ? U'\x1F308' : Characters[Filler + (I % 2)]);
-        SCOPED_TRACE(testing::Message() << "U+1F308 at " << Place << " of "
+          appendUnits(Units, I == Place ? Characters[ThreeByte + Place % 4]
+                                        : Characters[Filler + (I % 2)]);
+        SCOPED_TRACE(testing::Message() << "a pair at " << Place << " of "
                                         << Length << ", filler " << Filler);
         checkValid(Units);
       }
@@ -134,7 +141,7 @@ TEST(Utf16TextTest, LoneSurrogatesKeepTheirOwnBytes) {
     for (unsigned Place = 0; Place <= Length; ++Place) {
       for (const std::u16string &Lone : Lones) {
         for (unsigned Filler : {0u, OneByte, TwoByte}) {
-          std::u16string Before, After;
+          std::u16string Before(Place % 2 ? 0 : 64, u'-'), After;
           for (unsigned I = 0; I != Place; ++I)
             appendUnits(Before, Characters[Filler + (I % 3)]);
           for (unsigned I = Place; I != Length; ++I)
@@ -175,7 +182,7 @@ TEST(Utf16TextTest, LoneSurrogatesKeepTheirOwnBytes) {
 TEST(Utf16TextTest, DecodingStaysInItsRoom) {
   std::u16string Units;
   for (unsigned I = 0; I != 64; ++I)
-    appendUnits(Units, Characters[I % 17]);
+    appendUnits(Units, Characters[I % 18]);
   std::string Utf8 = llvmUtf8(Units);
   for (TranscodePath Path : Paths) {
     for (size_t Room = 0; Room <= Units.size(); ++Room) {
