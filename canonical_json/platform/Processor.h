@@ -38,6 +38,8 @@ namespace detail {
 struct ProcessorFeatures {
   bool ssse3 = false;
   bool sse41 = false;
+  /// AVX2, with the system keeping the 256-bit registers (XSAVE).
+  bool avx2 = false;
   /// The SHA-256 instructions (SHA-NI).
   bool sha = false;
 };

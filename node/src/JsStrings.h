@@ -6,8 +6,8 @@
 /// UTF-16 units, a result one byte a character whenever it can be.
 /// Node-API's own UTF-8 functions go through V8's UTF-8 writer and reader,
 /// which here take 10 to 50 times as long as the library's whole reading
-/// and writing of a text; the conversions here take an ASCII run eight
-/// bytes at a time. napi_get_value_string_utf8 also turns a lone surrogate
+/// and writing of a text; the library's conversions (core/Utf16Text.h)
+/// take sixteen units or bytes a step. napi_get_value_string_utf8 also turns a lone surrogate
 /// into U+FFFD without saying so; here it keeps its own three bytes (as
 /// WTF-8 does), which the library refuses at that byte ("invalid Unicode
 /// scalar value").
