@@ -40,8 +40,9 @@ public:
   /// The number of hex digits appendHex appends.
   size_t hexLength() const;
 
-  /// Whether appendHexPair takes two digests in less time than two calls
-  /// of appendHex: SHA-256 on a processor with SHA instructions.
+  /// Whether writeHexPair and appendHexPair take two digests in less time
+  /// than two calls of writeHex: SHA-256 on a processor with SHA
+  /// instructions.
   bool takesPairs() const { return pairs; }
 
   /// Writes the hex digest of \p First to \p FirstOut and that of
@@ -63,7 +64,7 @@ public:
   void writeFinalHex(char *Out);
 
 private:
-  /// Whether appendHexPair has code of its own for \p Kind here.
+  /// Whether writeHexPair has code of its own for \p Kind here.
   static bool hasPairCode(DigestKind Kind);
   /// Writes the digest's \p Size bytes to \p Digest.
   void finish(unsigned char *Digest, size_t Size);
