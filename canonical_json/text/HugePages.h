@@ -25,6 +25,9 @@ namespace qxlower {
 namespace detail {
 /// The size and alignment of a huge page.
 constexpr size_t HugePageBytes = size_t(2) << 20;
+/// From this size on, fresh room about to be written whole is mapped in
+/// one call (prefaultPages) rather than a page fault a page.
+constexpr size_t PrefaultFromBytes = size_t(64) << 10;
 } // namespace detail
 } // namespace qxlower
 

@@ -78,9 +78,6 @@ Expected<size_t> JsonTextCanonicalizer::read(StringRef Text) {
   return size_t(Document.canonicalLength);
 }
 
-/// From this size on, room is made ready before it is written.
-static constexpr size_t PrefaultFrom = size_t(64) << 10;
-
 /// Makes the \p Length bytes at \p Room, about to be written whole, cost no
 /// page fault a page. Room the caller's allocator hands out again is mapped
 /// already and is left as it is (a steady stream of results of one size
@@ -88,7 +85,8 @@ static constexpr size_t PrefaultFrom = size_t(64) << 10;
 /// holds whole ones. Huge pages are asked for fresh room only: the advice
 /// changes the process's mapping, which every thread of it waits on.
 static void prepareRoom(char *Room, size_t Length) {
-  if (Length < PrefaultFrom || qxlower::detail::arePagesMapped(Room, Length))
+  if (Length < qxlower::detail::PrefaultFromBytes ||
+      qxlower::detail::arePagesMapped(Room, Length))
     return;
   constexpr size_t Huge = qxlower::detail::HugePageBytes;
   uintptr_t FirstHuge = (uintptr_t(Room) + Huge - 1) & ~uintptr_t(Huge - 1);

@@ -8,9 +8,6 @@
 
 using namespace qxlower;
 
-/// From this size on, fresh room about to be written is mapped at once.
-static constexpr size_t PrefaultFrom = size_t(64) << 10;
-
 char *OutputRoom::take(size_t Size) {
   if (Size <= capacity)
     return room;
@@ -20,7 +17,7 @@ char *OutputRoom::take(size_t Size) {
   capacity = Grown;
   // The text is written from start to end: its pages are mapped in one
   // call, which on a virtual machine costs a fraction of a fault a page.
-  if (Size >= PrefaultFrom)
+  if (Size >= qxlower::detail::PrefaultFromBytes)
     qxlower::detail::prefaultPages(room, Size);
   return room;
 }
