@@ -228,3 +228,23 @@ size_t qxlower::detail::utf8ToLatin1(const char *Text, size_t Size, char *Out,
   decodeCharacters(Bytes, Size, P, Size, O, End);
   return O - reinterpret_cast<unsigned char *>(Out);
 }
+
+size_t qxlower::detail::latin1ToUtf8(const char *Latin1, size_t Count,
+                                     char *Out, TranscodePath Path) {
+  const unsigned char *Bytes = reinterpret_cast<const unsigned char *>(Latin1);
+  unsigned char *O = reinterpret_cast<unsigned char *>(Out);
+  size_t P = 0;
+  if (Path != TranscodePath::Scalar && haveUtf16Blocks())
+    P = encodeLatin1Blocks(Bytes, Count, O);
+  for (; P != Count; ++P) {
+    unsigned char Byte = Bytes[P];
+    if (Byte < 0x80) {
+      *O++ = Byte;
+      continue;
+    }
+    O[0] = static_cast<unsigned char>(0xC0 | (Byte >> 6));
+    O[1] = static_cast<unsigned char>(0x80 | (Byte & 0x3F));
+    O += 2;
+  }
+  return O - reinterpret_cast<unsigned char *>(Out);
+}

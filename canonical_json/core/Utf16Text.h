@@ -9,7 +9,9 @@
 ///     that byte, so that a caller's refusal names the place;
 ///   - measureUtf16: how many UTF-16 units a UTF-8 text makes, and whether
 ///     each of its characters fits one byte (Latin-1);
-///   - utf8ToUtf16 and utf8ToLatin1: valid UTF-8 to either.
+///   - utf8ToUtf16 and utf8ToLatin1: valid UTF-8 to either;
+///   - latin1ToUtf8: Latin-1, as JavaScript engines keep narrow strings, to
+///     UTF-8.
 ///
 /// Each runs sixteen units or bytes a step where the processor has AVX2,
 /// eight or sixteen with SSSE3 alone (an x86-64 build asks once which it
@@ -74,6 +76,12 @@ size_t utf8ToUtf16(const char *Bytes, size_t Size, char16_t *Out, size_t Room,
 /// below, as Latin-1 into \p Out, which has room for \p Room bytes, and
 /// returns the number of bytes written, as utf8ToUtf16 does.
 size_t utf8ToLatin1(const char *Bytes, size_t Size, char *Out, size_t Room,
+                    TranscodePath Path = TranscodePath::Blocks);
+
+/// Writes the UTF-8 of the \p Count Latin-1 bytes \p Latin1 into \p Out,
+/// which has room for two bytes a character, and returns the number of
+/// bytes written.
+size_t latin1ToUtf8(const char *Latin1, size_t Count, char *Out,
                     TranscodePath Path = TranscodePath::Blocks);
 
 } // namespace detail

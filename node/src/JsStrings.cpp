@@ -3,16 +3,15 @@
 /// \file
 /// A string argument is read through V8's own API where that is a copy: a
 /// one-byte string (V8 keeps Latin-1 strings one byte a character) is
-/// copied out as Latin-1 and widened to UTF-8 here, a two-byte string
-/// copied out as UTF-16 units and converted by the library's Utf16Text. A
-/// result's characters are counted first (its UTF-16 units, and whether
-/// all are Latin-1), then written once, where V8 reads them. It is made one
-/// byte a character whenever its characters are all Latin-1, and a large
-/// one is an external string over memory of the addon's: V8 puts a large
-/// string of its own in fresh pages of its large-object space on every
-/// call, and each page's first touch is a page fault, which costs more here
-/// than the text's whole reading. Node.js makes its own large strings (Buffer's
-/// latin1Slice, ucs2Slice) the same way.
+/// copied out as Latin-1, a two-byte string as UTF-16 units, and either is
+/// converted to UTF-8 by the library's Utf16Text. A result's characters are
+/// counted first (its UTF-16 units, and whether all are Latin-1), then written
+/// once, where V8 reads them. It is made one byte a character whenever its
+/// characters are all Latin-1, and a large one is an external string over
+/// memory of the addon's: V8 puts a large string of its own in fresh pages of
+/// its large-object space on every call, and each page's first touch is a page
+/// fault, which costs more here than the text's whole reading. Node.js makes
+/// its own large strings (Buffer's latin1Slice, ucs2Slice) the same way.
 ///
 /// A napi_value is the address of a V8 handle's slot, as a v8::Local is
 /// (Node.js's own Node-API converts the two that way); the addon is built
@@ -50,34 +49,6 @@ static napi_value fromV8(v8::Local<v8::Value> Local) {
   return Value;
 }
 
-/// Writes \p Count Latin-1 bytes as UTF-8 into \p Out, which has room for
-/// two bytes a character. Returns the length written.
-static size_t latin1ToUtf8(const char *Latin1, size_t Count, char *Out) {
-  char *Start = Out;
-  size_t I = 0;
-  while (I != Count) {
-    // Eight ASCII bytes at a time.
-    if (Count - I >= 8) {
-      uint64_t Eight;
-      std::memcpy(&Eight, Latin1 + I, sizeof(Eight));
-      if ((Eight & 0x8080808080808080ULL) == 0) {
-        std::memcpy(Out, &Eight, sizeof(Eight));
-        Out += 8;
-        I += 8;
-        continue;
-      }
-    }
-    uint32_t Code = static_cast<unsigned char>(Latin1[I++]);
-    if (Code < 0x80) {
-      *Out++ = static_cast<char>(Code);
-      continue;
-    }
-    *Out++ = static_cast<char>(0xC0 | (Code >> 6));
-    *Out++ = static_cast<char>(0x80 | (Code & 0x3F));
-  }
-  return Out - Start;
-}
-
 /// The UTF-8 form of the one-byte string \p String of \p Length characters:
 /// copied out as Latin-1 into \p Latin1, and, unless it is all ASCII,
 /// widened into \p Utf8.
@@ -93,8 +64,9 @@ static StringRef readOneByteString(v8::Isolate *Isolate,
     return StringRef(Latin1, Length);
   char *Utf8 = Utf8Room.reserve(Length * 2 + 1);
   std::memcpy(Utf8, Latin1, Ascii);
-  return StringRef(
-      Utf8, Ascii + latin1ToUtf8(Latin1 + Ascii, Length - Ascii, Utf8 + Ascii));
+  return StringRef(Utf8, Ascii + qxlower::detail::latin1ToUtf8(Latin1 + Ascii,
+                                                               Length - Ascii,
+                                                               Utf8 + Ascii));
 }
 
 StringRef qxlower::node::readJsString(napi_env Env, AddonState &State,

@@ -3,7 +3,8 @@
 // UTF-16 to UTF-8 and back, by the block code and by the scalar code,
 // against LLVM's own conversions: texts of 0 to 70 characters of every
 // width, a four-byte character at every place (across every block's end),
-// and lone surrogates at every place, written as their own three bytes.
+// and lone surrogates at every place, written as their own three bytes;
+// Latin-1 to UTF-8 with a byte from 0x80 at every place.
 //
 //===----------------------------------------------------------------------===//
 
@@ -110,6 +111,36 @@ TEST(Utf16TextTest, TextsOfEveryWidthAndLength) {
       SCOPED_TRACE(testing::Message()
                    << Length << " characters of " << From << " to " << To);
       checkValid(Units);
+    }
+  }
+}
+
+TEST(Utf16TextTest, Latin1ToUtf8AtEveryPlace) {
+  // ASCII with one wide byte at every place, and texts of alternating
+  // runs, of every length across two blocks.
+  const unsigned char WideBytes[] = {0x80, 0xBF, 0xC0, 0xE9, 0xFF};
+  for (unsigned Length = 0; Length <= 40; ++Length) {
+    for (unsigned Place = 0; Place <= Length; ++Place) {
+      for (unsigned Run : {0u, 1u, 3u, 7u}) {
+        std::string Latin1;
+        for (unsigned I = 0; I != Length; ++I) {
+          bool Wide = I == Place || (Run && (I / Run) % 2);
+          Latin1 +=
+              Wide ? char(WideBytes[(I + Length) % 5]) : char('a' + I % 26);
+        }
+        std::u16string Units;
+        for (char Byte : Latin1)
+          Units += char16_t(static_cast<unsigned char>(Byte));
+        std::string Expected = llvmUtf8(Units);
+        for (TranscodePath Path : Paths) {
+          SCOPED_TRACE(testing::Message()
+                       << "path " << int(Path) << ", " << Length
+                       << " bytes, wide at " << Place << ", runs of " << Run);
+          std::string Out(2 * Latin1.size(), '\0');
+          Out.resize(latin1ToUtf8(Latin1.data(), Latin1.size(), &Out[0], Path));
+          EXPECT_EQ(Out, Expected);
+        }
+      }
     }
   }
 }
