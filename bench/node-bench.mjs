@@ -141,13 +141,25 @@ for (const [name, ours, peer] of tiny) {
 
 // The roads a value can take to the library, on the whole documents. Only
 // the tape keeps every refusal: JSON.stringify writes NaN and infinities as
-// null and -0 as 0, so its road is shown as a bound, not a choice.
+// null and -0 as 0, so its road is shown as a bound, not a choice. The
+// walks in C++ (bench/node-roads, where it is built) are bare, with no
+// toJSON or cycle check: bounds on what a complete walk of theirs costs.
+let roads = null;
+try {
+  roads = require('./node-roads/build/Release/roads.node');
+} catch {
+  roads = null;
+}
 console.log('');
-console.log('roads of canonicalize(value): the tape (taken), and JSON.stringify then the text road (no NaN or -0 refusal)');
+console.log('roads of canonicalize(value): the tape (taken), and JSON.stringify then the text road (no NaN or -0 refusal)' +
+  (roads ? ', and bare walks in C++ through Node-API and through V8\'s API' : ''));
 for (const { name, value } of documents.filter((d) => !d.name.includes('@'))) {
-  const [tape, viaText, stringifyAlone] = race([() => canonicalize(value), () => canonicalizeText(JSON.stringify(value)),
-    () => JSON.stringify(value)], seconds);
-  console.log(`${name.padEnd(28)} tape ${ms(tape).padStart(10)}   stringify+text ${ms(viaText).padStart(10)}   JSON.stringify alone ${ms(stringifyAlone).padStart(10)}`);
+  const contenders = [() => canonicalize(value), () => canonicalizeText(JSON.stringify(value)), () => JSON.stringify(value)];
+  if (roads) contenders.push(() => roads.napiWalk(value), () => roads.v8Walk(value));
+  const [tape, viaText, stringifyAlone, napiWalk, v8Walk] = race(contenders, seconds);
+  let line = `${name.padEnd(28)} tape ${ms(tape).padStart(10)}   stringify+text ${ms(viaText).padStart(10)}   JSON.stringify alone ${ms(stringifyAlone).padStart(10)}`;
+  if (roads) line += `   Node-API walk ${ms(napiWalk).padStart(10)}   V8 walk ${ms(v8Walk).padStart(10)}`;
+  console.log(line);
 }
 
 // The memory of a million small calls, in a process of its own.
