@@ -33,7 +33,16 @@ const nativeTape = native.canonicalizeTape;
 
 /** The canonical text of JSON text: a string for a string, a Buffer for bytes. */
 function canonicalizeText(text, options) {
-  return nativeText(text, options === undefined ? undefined : packOptions(options, 'canonicalizeText'));
+  const packed = options === undefined ? undefined : packOptions(options, 'canonicalizeText');
+  // Bytes are read, then written into a Buffer made here: a small one is a
+  // slice of Node.js's pool, far cheaper than one the addon makes. Bytes of
+  // another realm, and what is not text, take the one call.
+  if (text instanceof Uint8Array) {
+    const out = Buffer.allocUnsafe(native.readTextBytes(text, packed));
+    native.writeTextBytes(out);
+    return out;
+  }
+  return nativeText(text, packed);
 }
 
 /** Whether `text` is canonical JSON (one final LF allowed). */

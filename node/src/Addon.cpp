@@ -17,6 +17,8 @@ AddonState::AddonState(Napi::Env Env, Napi::Object Exports) {
       {InstanceMethod("setErrorFactory", &AddonState::setErrorFactory),
        InstanceMethod("canonicalizeText", &AddonState::canonicalizeText),
        InstanceMethod("isCanonical", &AddonState::isCanonical),
+       InstanceMethod("readTextBytes", &AddonState::readTextBytes),
+       InstanceMethod("writeTextBytes", &AddonState::writeTextBytes),
        InstanceMethod("canonicalizeTape", &AddonState::canonicalizeTape)});
 }
 

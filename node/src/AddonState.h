@@ -107,11 +107,17 @@ public:
   }
   /// (kind, message, offset, line, column) -> a CanonicalJsonError.
   Napi::FunctionReference errorFactory;
+  /// The canonicalizer that readTextBytes left a text read in, for
+  /// writeTextBytes; null otherwise.
+  JsonTextCanonicalizer *pendingWrite = nullptr;
+  size_t pendingSize = 0;
 
 private:
   Napi::Value setErrorFactory(const Napi::CallbackInfo &Info);
   Napi::Value canonicalizeText(const Napi::CallbackInfo &Info);
   Napi::Value isCanonical(const Napi::CallbackInfo &Info);
+  Napi::Value readTextBytes(const Napi::CallbackInfo &Info);
+  Napi::Value writeTextBytes(const Napi::CallbackInfo &Info);
   Napi::Value canonicalizeTape(const Napi::CallbackInfo &Info);
 };
 

@@ -3,7 +3,11 @@
 /// \file
 /// JSON text to canonical text through the library's strict reader, with no
 /// JavaScript value made: a string gives a string, a Buffer or Uint8Array a
-/// Buffer.
+/// Buffer. Bytes take two calls, the reading (which gives the canonical
+/// size) and the writing into a Buffer that index.js makes between them with
+/// Buffer.allocUnsafe: a small one is a slice of Node.js's pool, where
+/// Node-API's napi_create_buffer_copy makes a new ArrayBuffer and its
+/// Buffer, several times the whole call's cost on a small text.
 //
 //===----------------------------------------------------------------------===//
 
@@ -11,6 +15,8 @@
 #include "ErrorMapping.h"
 #include "JsStrings.h"
 #include "TextInput.h"
+
+#include <utility>
 
 using namespace llvm;
 using namespace qxlower;
@@ -38,6 +44,48 @@ Napi::Value AddonState::canonicalizeText(const Napi::CallbackInfo &Info) {
                             &Result);
   trimScratch();
   return Napi::Value(Env, Result);
+}
+
+/// readTextBytes(bytes, packedOptions?) -> number: reads the Buffer or
+/// Uint8Array's text and gives the size of its canonical text, which
+/// writeTextBytes writes next; the bytes must stay as they are until then.
+Napi::Value AddonState::readTextBytes(const Napi::CallbackInfo &Info) {
+  Napi::Env Env = Info.Env();
+  pendingWrite = nullptr;
+  CallSettings Settings;
+  if (!readSettings(Env, Info[1], Settings))
+    return Env.Undefined();
+  TextBytes Text;
+  if (!readText(Env, *this, Info[0], "canonicalizeText", Text))
+    return Env.Undefined();
+  JsonTextCanonicalizer &Canonicalizer = texts.get(Settings);
+  Expected<size_t> Size = Canonicalizer.read(Text.bytes);
+  if (!Size) {
+    trimScratch();
+    return throwLibraryError(Env, errorFactory, Size.takeError());
+  }
+  pendingWrite = &Canonicalizer;
+  pendingSize = *Size;
+  return Napi::Number::New(Env, double(*Size));
+}
+
+/// writeTextBytes(out): writes the canonical text that readTextBytes read
+/// last into the Uint8Array \p out, of the size it gave.
+Napi::Value AddonState::writeTextBytes(const Napi::CallbackInfo &Info) {
+  Napi::Env Env = Info.Env();
+  JsonTextCanonicalizer *Canonicalizer = std::exchange(pendingWrite, nullptr);
+  if (!Canonicalizer || !Info[0].IsTypedArray() ||
+      Info[0].As<Napi::TypedArray>().TypedArrayType() != napi_uint8_array ||
+      Info[0].As<Napi::Uint8Array>().ElementLength() != pendingSize) {
+    Napi::Error::New(Env, "writeTextBytes: no text read for this room")
+        .ThrowAsJavaScriptException();
+    return Env.Undefined();
+  }
+  Napi::Uint8Array Out = Info[0].As<Napi::Uint8Array>();
+  Canonicalizer->write(MutableArrayRef<char>(
+      reinterpret_cast<char *>(Out.Data()), Out.ElementLength()));
+  trimScratch();
+  return Env.Undefined();
 }
 
 /// isCanonical(text) -> boolean: whether the text is its own canonical text,
