@@ -17,15 +17,15 @@ using namespace qxlower;
 using namespace qxlower::detail;
 
 /// Whether \p Digits × 10^\p Exponent, below 10^19 × 10^Exponent, is
-/// \p Shortest's value, where both read as the same binary64. They then
-/// differ by less than one part in 2^52, so each product below is within
-/// that of the other side, below 10^19: none leaves 64 bits.
+/// \p Shortest's value, where both read as the same binary64. Shortest's
+/// digits end in no zero, so they are the shorter, and being within one
+/// part in 2^52 of Digits, Shortest's digits × 10^Shift stay below 10^19:
+/// the product does not leave 64 bits.
 static bool sameValue(uint64_t Digits, int32_t Exponent,
                       ShortestDigits Shortest) {
   int32_t Shift = Shortest.exponent - Exponent;
-  if (Shift >= 0)
-    return Shift <= 19 && Digits == Shortest.digits * PowersOfTen[Shift];
-  return Shift >= -19 && Digits * PowersOfTen[-Shift] == Shortest.digits;
+  return Shift >= 0 && Shift <= 19 &&
+         Digits == Shortest.digits * PowersOfTen[Shift];
 }
 
 FastNumber qxlower::detail::convertFastNumber(uint64_t Digits, int32_t Exponent,
