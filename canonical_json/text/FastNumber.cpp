@@ -4,15 +4,11 @@
 
 #include "canonical_json/core/ShortestDecimal.h"
 
-#include "llvm/Support/Compiler.h"
-#include "llvm/Support/Endian.h"
-
 #include <fast_float/fast_float.h>
 
 #include <algorithm>
 #include <cstddef>
 
-using namespace llvm;
 using namespace qxlower;
 using namespace qxlower::detail;
 

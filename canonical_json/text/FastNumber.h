@@ -5,15 +5,16 @@
 ///
 ///   - readNumberToken: one pass over a number token, eight bytes a step,
 ///     that finds where its digits end (the first byte that is not a digit,
-///     from a mask of the word) and builds their integer from the same
-///     words. A token of at most 15 significant digits laid out as
-///     canonical text is known to be its own canonical text there and then;
-///     one of at most 19 digits without exponent goes to convertFastNumber
-///     with the integer the scan built; any other to readFastNumber.
+///     from a mask of the word). A token of at most 15 significant digits
+///     laid out as canonical text is known to be its own canonical text
+///     there and then, without its value. One without exponent, of at most
+///     19 digits after a leading "0", has its integer made from the digits
+///     the scan found and goes to convertFastNumber with the layout the
+///     scan's counts tell; any other goes to readFastNumber.
 ///   - convertFastNumber: the binary64 value of an integer and its power of
-///     ten (fast_float's conversion, or one exact division where both fit
-///     in a double), and whether the text holds the shortest digits of that
-///     value (Dragonbox), which it returns where it does not.
+///     ten (fast_float's conversion), and whether the value's shortest
+///     digits (Dragonbox) are the text's own; where they are not, they are
+///     what the value is written from.
 ///   - readFastNumber: the same for a number's text of any shape: its
 ///     significant digits become one integer, eight at a time, and go to
 ///     convertFastNumber.
