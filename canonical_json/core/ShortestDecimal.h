@@ -23,6 +23,28 @@
 namespace qxlower {
 namespace detail {
 
+/// The shortest digits of a finite non-zero binary64, without trailing zeros,
+/// and their power of ten, without their count: what a caller that only
+/// compares them with other digits needs.
+struct ShortestDigits {
+  uint64_t digits;
+  int32_t exponent;
+};
+
+/// The shortest digits of the magnitude of the finite non-zero binary64
+/// \p Value that read back to it, nearest to it and then even (Dragonbox).
+inline ShortestDigits shortestDigits(double Value) {
+  auto Decimal =
+      jkj::dragonbox::to_decimal(Value, jkj::dragonbox::policy::sign::ignore);
+  return {Decimal.significand, Decimal.exponent};
+}
+
+/// \p Digits with their count and \p Negative, as a NumberDecimal.
+inline NumberDecimal toNumberDecimal(ShortestDigits Digits, bool Negative) {
+  return {Digits.digits, int16_t(Digits.exponent),
+          uint8_t(decimalDigits(Digits.digits)), Negative};
+}
+
 /// The shortest decimal that reads back to the finite non-zero binary64
 /// \p Value, nearest to it and then even, its digits without trailing zeros
 /// (but for an integer below 2^53).
@@ -44,9 +66,7 @@ inline NumberDecimal shortestDecimal(double Value) {
       return {Integer, 0, uint8_t(decimalDigits(Integer)), bool(Bits >> 63)};
     }
   }
-  auto Decimal = jkj::dragonbox::to_decimal(Value);
-  return {Decimal.significand, int16_t(Decimal.exponent),
-          uint8_t(decimalDigits(Decimal.significand)), Decimal.is_negative};
+  return toNumberDecimal(shortestDigits(Value), bool(Bits >> 63));
 }
 
 } // namespace detail

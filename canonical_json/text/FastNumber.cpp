@@ -4,48 +4,29 @@
 
 #include "canonical_json/core/ShortestDecimal.h"
 
-#include "llvm/Support/Compiler.h"
-#include "llvm/Support/Endian.h"
-
 #include <fast_float/fast_float.h>
 
 #include <algorithm>
 #include <cstddef>
 
-using namespace llvm;
 using namespace qxlower;
 using namespace qxlower::detail;
 
-/// \p Value with the digits [\p Begin, \p End) of a text that ends at
-/// \p TextEnd written after its own, eight at a time.
-static LLVM_ATTRIBUTE_ALWAYS_INLINE uint64_t appendDigits(uint64_t Value,
-                                                          const char *Begin,
-                                                          const char *End,
-                                                          const char *TextEnd) {
-  for (; End - Begin >= 8; Begin += 8)
-    Value = Value * 100000000 + eightDigits(support::endian::read64le(Begin));
-  unsigned Left = unsigned(End - Begin);
-  return Value * PowersOfTen[Left] +
-         leadingDigits(loadNumberWord(Begin, TextEnd), Left);
+/// Whether \p Digits × 10^\p Exponent, below 10^19 × 10^Exponent, is
+/// \p Shortest's value, where both read as the same binary64. Shortest's
+/// digits end in no zero, so they are the shorter, and being within one
+/// part in 2^52 of Digits, Shortest's digits × 10^Shift stay below 10^19:
+/// the product does not leave 64 bits.
+static bool sameValue(uint64_t Digits, int32_t Exponent,
+                      ShortestDigits Shortest) {
+  int32_t Shift = Shortest.exponent - Exponent;
+  return Shift >= 0 && Shift <= 19 &&
+         Digits == Shortest.digits * PowersOfTen[Shift];
 }
 
-/// Whether \p Digits, of \p Count digits, times 10^\p Exponent is the value
-/// of \p Decimal: the same first power of ten, and the same digits once the
-/// shorter is padded with zeros (at most 19 digits, which 64 bits hold).
-static bool sameDecimal(uint64_t Digits, int32_t Count, int32_t Exponent,
-                        const NumberDecimal &Decimal) {
-  if (Count - 1 + Exponent != Decimal.firstPower())
-    return false;
-  if (Count >= Decimal.count)
-    return Digits == Decimal.digits * PowersOfTen[Count - Decimal.count];
-  return Digits * PowersOfTen[Decimal.count - Count] == Decimal.digits;
-}
-
-/// How \p Digits × 10^\p Exponent relates to its canonical text: the one
-/// conversion, inlined into both of its callers.
-static LLVM_ATTRIBUTE_ALWAYS_INLINE FastNumber
-convertDigits(uint64_t Digits, int32_t Exponent, int32_t Count, bool Negative,
-              bool LaidOut, NumberDecimal &Decimal) {
+FastNumber qxlower::detail::convertFastNumber(uint64_t Digits, int32_t Exponent,
+                                              bool Negative, bool LaidOut,
+                                              NumberDecimal &Decimal) {
   // Digits × 10^Exponent to the nearest binary64, in integer arithmetic;
   // a value that rounds to zero, to a subnormal or to infinity, or that
   // needs more precision than the product gives, goes the plain way.
@@ -55,13 +36,13 @@ convertDigits(uint64_t Digits, int32_t Exponent, int32_t Count, bool Negative,
   if (Rounded.power2 <= 0 || Rounded.power2 == Binary64::infinite_power())
     return FastNumber::Undecided;
   double Value;
-  fast_float::to_float(Negative, Rounded, Value);
-  NumberDecimal Shortest = shortestDecimal(Value);
+  fast_float::to_float(false, Rounded, Value);
+  ShortestDigits Shortest = shortestDigits(Value);
   // The text is canonical when it is laid out as the canonical text is and
-  // holds the same decimal.
-  if (LaidOut && sameDecimal(Digits, Count, Exponent, Shortest))
+  // holds the same decimal: a value has one such text.
+  if (LaidOut && sameValue(Digits, Exponent, Shortest))
     return FastNumber::Canonical;
-  Decimal = Shortest;
+  Decimal = toNumberDecimal(Shortest, Negative);
   return FastNumber::Converted;
 }
 
@@ -105,6 +86,5 @@ FastNumber qxlower::detail::readFastNumber(const NumberText &Text,
       !Text.hasExponent &&
       !(Text.fraction != Text.fractionEnd && Text.fractionEnd[-1] == '0') &&
       FirstPower >= -6 && FirstPower <= 20;
-  return convertDigits(Digits, Exponent, int32_t(Count), Text.negative, LaidOut,
-                       Decimal);
+  return convertFastNumber(Digits, Exponent, Text.negative, LaidOut, Decimal);
 }

@@ -7,12 +7,17 @@
 ///     that finds where its digits end (the first byte that is not a digit,
 ///     from a mask of the word). A token of at most 15 significant digits
 ///     laid out as canonical text is known to be its own canonical text
-///     there and then, without its value; any other goes to readFastNumber.
-///   - readFastNumber: the value of a number's text and whether that text
-///     is its canonical text: its significant digits become one integer,
-///     eight at a time, fast_float's conversion makes the binary64 value of
-///     it and its power of ten, and the shortest digits of that value
-///     (Dragonbox) are compared with the text's own.
+///     there and then, without its value. One without exponent, of at most
+///     19 digits after a leading "0", has its integer made from the digits
+///     the scan found and goes to convertFastNumber with the layout the
+///     scan's counts tell; any other goes to readFastNumber.
+///   - convertFastNumber: the binary64 value of an integer and its power of
+///     ten (fast_float's conversion), and whether the value's shortest
+///     digits (Dragonbox) are the text's own; where they are not, they are
+///     what the value is written from.
+///   - readFastNumber: the same for a number's text of any shape: its
+///     significant digits become one integer, eight at a time, and go to
+///     convertFastNumber.
 ///
 /// A token the fast path cannot decide (a fault, a zero, more than 19
 /// significant digits, an exponent of more than four digits, a value that
@@ -67,6 +72,16 @@ struct NumberText {
 /// How \p Text relates to its canonical text; where Converted, \p Decimal
 /// gets the shortest decimal of its value, which is finite and not zero.
 FastNumber readFastNumber(const NumberText &Text, NumberDecimal &Decimal);
+
+/// How the number \p Digits × 10^\p Exponent (\p Digits is not zero, and
+/// below 10^19) relates to its canonical text, where \p LaidOut tells
+/// whether its text is laid out as the canonical text of its digits would
+/// be (no exponent, no trailing zero after a point, a first digit's power
+/// of ten from -6 to 20). Where Converted, \p Decimal gets the shortest
+/// decimal of its value; a value that rounds to zero, to a subnormal or
+/// beyond binary64 is Undecided.
+FastNumber convertFastNumber(uint64_t Digits, int32_t Exponent, bool Negative,
+                             bool LaidOut, NumberDecimal &Decimal);
 
 /// A number token as readNumberToken reads it.
 struct FastNumberToken {
@@ -153,6 +168,18 @@ inline const char *skipNumberDigits(const char *At, const char *End) {
   }
 }
 
+/// \p Value with the digits [\p Begin, \p End) of a text that ends at
+/// \p TextEnd written after its own, eight at a time.
+inline uint64_t appendDigits(uint64_t Value, const char *Begin, const char *End,
+                             const char *TextEnd) {
+  for (; End - Begin >= 8; Begin += 8)
+    Value =
+        Value * 100000000 + eightDigits(llvm::support::endian::read64le(Begin));
+  unsigned Left = unsigned(End - Begin);
+  return Value * PowersOfTen[Left] +
+         leadingDigits(loadNumberWord(Begin, TextEnd), Left);
+}
+
 /// The first byte at or after \p At, up to \p End, that is not '0'; eight
 /// bytes a step.
 inline const char *skipZeroDigits(const char *At, const char *End) {
@@ -215,10 +242,11 @@ readNumberToken(const char *Start, const char *End, NumberDecimal &Decimal) {
     // "0.", up to five zeros may lead them (down to 1e-6, which is written
     // without exponent). Negative zero is not its own text.
     constexpr ptrdiff_t ExactDigits = 15;
+    bool TrailingZero = !Integer && At[-1] == '0';
     if (Integer) {
       if (IntegerCount <= ExactDigits && !(IntegerZero && Negative))
         return {FastNumber::Canonical, false, At};
-    } else if (At[-1] != '0') {
+    } else if (!TrailingZero) {
       if (!IntegerZero) {
         if (IntegerCount + FractionCount <= ExactDigits)
           return {FastNumber::Canonical, false, At};
@@ -228,6 +256,30 @@ readNumberToken(const char *Start, const char *End, NumberDecimal &Decimal) {
         if (Nonzero - Fraction <= 5 && At - Nonzero <= ExactDigits)
           return {FastNumber::Canonical, false, At};
       }
+    }
+    // Up to 19 digits after a leading "0" (which 64 bits hold, zeros after
+    // the point included): converted here from their integer. The first
+    // digit's power of ten is at most 18, so the text is laid out as the
+    // canonical text but for a trailing zero after the point, or more than
+    // five zeros after "0.".
+    ptrdiff_t Places = IntegerCount - IntegerZero + FractionCount;
+    if (Places <= 19) {
+      uint64_t Value =
+          IntegerZero ? 0 : appendDigits(0, Digits, IntegerEnd, End);
+      Value = appendDigits(Value, Fraction, FractionEnd, End);
+      if (Value == 0)
+        return Undecided;
+      // An integer below 2^53 is its own shortest decimal: its neighbours
+      // one apart are binary64 values too.
+      constexpr uint64_t LargestSafeInteger = (uint64_t(1) << 53) - 1;
+      if (Integer && Value <= LargestSafeInteger)
+        return {FastNumber::Canonical, true, At};
+      // After "0.", at most five zeros: a value of 10^-6 at least.
+      bool LaidOut = !TrailingZero && (!IntegerZero || FractionCount <= 5 ||
+                                       Value >= PowersOfTen[FractionCount - 6]);
+      FastNumber Outcome = convertFastNumber(Value, -int32_t(FractionCount),
+                                             Negative, LaidOut, Decimal);
+      return {Outcome, Integer, At};
     }
   }
   FastNumber Outcome =
