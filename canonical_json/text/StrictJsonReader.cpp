@@ -685,6 +685,33 @@ Error StrictJsonReader::readNumber() {
   return append(CompactNode::number(Decimal), Start);
 }
 
+/// The end of the run of string bytes at \p Run, taken as they are: the
+/// first quote, backslash or control byte, or \p End. Where a byte before
+/// it is not strict UTF-8, \p Fault gets the message and \p FaultAt the
+/// byte. \p Fast takes the block scans.
+static const char *scanStringBytes(const char *Run, const char *End, bool Fast,
+                                   StringRef &Fault, const char *&FaultAt) {
+  size_t FaultOffset;
+  if (Fast) {
+    bool Valid;
+    const char *Stop = qxlower::detail::scanStringRun(Run, End, Valid);
+    if (LLVM_LIKELY(Valid))
+      return Stop;
+    Fault = findUtf8Fault(StringRef(Run, Stop - Run), FaultOffset);
+    FaultAt = Run + FaultOffset;
+    return Stop;
+  }
+  const char *Stop = qxlower::detail::findSpecialByte(Run, End);
+  if (Stop == End || static_cast<unsigned char>(*Stop) < 0x80)
+    return Stop;
+  // The rest of the run holds non-ASCII bytes: it is validated at once.
+  const char *Wide = Stop;
+  Stop = qxlower::detail::findEscapedByte(Wide, End);
+  Fault = findUtf8Fault(StringRef(Wide, Stop - Wide), FaultOffset);
+  FaultAt = Wide + FaultOffset;
+  return Stop;
+}
+
 Error StrictJsonReader::readString() {
   const char *Start = cursor++;
   const char *Content = cursor;
@@ -696,25 +723,21 @@ Error StrictJsonReader::readString() {
     // A run of bytes taken as they are, up to a quote, a backslash or a
     // control character.
     const char *Run = cursor;
-    if (fast) {
-      bool NonAscii;
-      cursor = qxlower::detail::findStringStop(Run, end, NonAscii);
-      if (NonAscii && !qxlower::detail::isValidUtf8(Run, cursor)) {
-        size_t FaultOffset;
-        StringRef Utf8Fault =
-            findUtf8Fault(StringRef(Run, cursor - Run), FaultOffset);
-        return fail(Utf8Fault, Run + FaultOffset);
-      }
-    } else if ((cursor = qxlower::detail::findSpecialByte(Run, end)) != end &&
-               static_cast<unsigned char>(*cursor) >= 0x80) {
-      // The rest of the run holds non-ASCII bytes: it is validated at once.
-      const char *Wide = cursor;
-      cursor = qxlower::detail::findEscapedByte(Wide, end);
-      size_t FaultOffset;
-      StringRef Utf8Fault =
-          findUtf8Fault(StringRef(Wide, cursor - Wide), FaultOffset);
-      if (!Utf8Fault.empty())
-        return fail(Utf8Fault, Wide + FaultOffset);
+    StringRef Utf8Fault;
+    const char *FaultAt;
+    cursor = scanStringBytes(Run, end, fast, Utf8Fault, FaultAt);
+    if (!Utf8Fault.empty())
+      return fail(Utf8Fault, FaultAt);
+    if (LLVM_LIKELY(!Escaped && cursor != end && *cursor == '"')) {
+      // Most strings: one run, a view of the text.
+      Length = cursor - Content;
+      ++cursor;
+      if (LimitFault Fault = counts.countString(Length))
+        return fail(Fault, Start);
+      if (Error Err = chargeOutput(2 + Length, Start))
+        return Err;
+      return append(CompactNode::view(CompactNode::String, Content, Length),
+                    Start);
     }
     if (Escaped)
       decoded.append(Run, cursor - Run);
@@ -737,14 +760,12 @@ Error StrictJsonReader::readString() {
     if (LimitFault Fault = counts.checkStringLength(Length))
       return fail(Fault, Start);
   }
+  // An escaped string: its decoded bytes are kept.
   ++cursor;
   if (LimitFault Fault = counts.countString(Length))
     return fail(Fault, Start);
   if (Error Err = chargeOutput(2 + Length + Extra, Start))
     return Err;
-  if (!Escaped)
-    return append(CompactNode::view(CompactNode::String, Content, Length),
-                  Start);
   return append(CompactNode::view(CompactNode::DecodedString,
                                   doc.arena.copy(decoded), Length),
                 Start);
