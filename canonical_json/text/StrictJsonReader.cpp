@@ -137,6 +137,10 @@ private:
   /// Reads a string at the cursor (a '"') into a node, within the string
   /// limits, and charges its canonical length.
   Error readString();
+  /// readString's road for every string but one valid run up to its quote,
+  /// and for every string on the reference path: run by run, escapes
+  /// decoded.
+  Error readStringInRuns();
   Error readEscape(uint64_t &Extra);
   /// Four hex digits after "\u", at the cursor.
   Error readHexUnit(const char *Escape, uint16_t &Unit);
@@ -713,6 +717,28 @@ static const char *scanStringBytes(const char *Run, const char *End, bool Fast,
 }
 
 Error StrictJsonReader::readString() {
+  const char *Start = cursor;
+  const char *Content = Start + 1;
+  if (LLVM_LIKELY(fast)) {
+    // Most strings are one valid run up to their quote, a view of the text:
+    // read here, in few instructions, for short names above all.
+    bool Valid;
+    const char *Stop = qxlower::detail::scanStringRun(Content, end, Valid);
+    if (LLVM_LIKELY(Valid && Stop != end && *Stop == '"')) {
+      uint64_t Length = Stop - Content;
+      cursor = Stop + 1;
+      if (LimitFault Fault = counts.countString(Length))
+        return fail(Fault, Start);
+      if (Error Err = chargeOutput(2 + Length, Start))
+        return Err;
+      return append(CompactNode::view(CompactNode::String, Content, Length),
+                    Start);
+    }
+  }
+  return readStringInRuns();
+}
+
+LLVM_ATTRIBUTE_NOINLINE Error StrictJsonReader::readStringInRuns() {
   const char *Start = cursor++;
   const char *Content = cursor;
   // Bytes that the canonical form adds for escaped characters.
@@ -728,17 +754,6 @@ Error StrictJsonReader::readString() {
     cursor = scanStringBytes(Run, end, fast, Utf8Fault, FaultAt);
     if (!Utf8Fault.empty())
       return fail(Utf8Fault, FaultAt);
-    if (LLVM_LIKELY(!Escaped && cursor != end && *cursor == '"')) {
-      // Most strings: one run, a view of the text.
-      Length = cursor - Content;
-      ++cursor;
-      if (LimitFault Fault = counts.countString(Length))
-        return fail(Fault, Start);
-      if (Error Err = chargeOutput(2 + Length, Start))
-        return Err;
-      return append(CompactNode::view(CompactNode::String, Content, Length),
-                    Start);
-    }
     if (Escaped)
       decoded.append(Run, cursor - Run);
     Length = Escaped ? decoded.size() : cursor - Content;
@@ -760,12 +775,14 @@ Error StrictJsonReader::readString() {
     if (LimitFault Fault = counts.checkStringLength(Length))
       return fail(Fault, Start);
   }
-  // An escaped string: its decoded bytes are kept.
   ++cursor;
   if (LimitFault Fault = counts.countString(Length))
     return fail(Fault, Start);
   if (Error Err = chargeOutput(2 + Length + Extra, Start))
     return Err;
+  if (!Escaped)
+    return append(CompactNode::view(CompactNode::String, Content, Length),
+                  Start);
   return append(CompactNode::view(CompactNode::DecodedString,
                                   doc.arena.copy(decoded), Length),
                 Start);
