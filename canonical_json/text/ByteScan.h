@@ -114,37 +114,41 @@ inline const char *skipJsonWhitespace(const char *Begin, const char *End) {
 /// byte at a time. The reader takes the widest; the tests take each.
 enum class StringScanWidth : uint8_t { Widest, Narrow, Scalar };
 
+/// Where a run of string bytes stops, and whether the bytes before the stop
+/// are strict UTF-8.
+struct StringRun {
+  const char *stop;
+  bool valid;
+};
+
 /// scanStringRun from a block that holds a byte from 0x80, or from the last
 /// fifteen bytes of the text or fewer: the stop is found and the bytes
 /// before it are validated in one pass, a block at a time where the
 /// processor can. Out of line.
-const char *scanUtf8StringRun(const char *Begin, const char *End, bool &Valid,
-                              StringScanWidth Width = StringScanWidth::Widest);
+StringRun scanUtf8StringRun(const char *Begin, const char *End,
+                            StringScanWidth Width = StringScanWidth::Widest);
 
 /// The first byte in [\p Begin, \p End) that findEscapedByte stops at, or
-/// \p End; \p Valid tells whether the bytes before it are strict UTF-8: no
-/// overlong form, no surrogate, nothing above U+10FFFF, no sequence cut
-/// short (by the stop or by the end). A caller that gets false asks
+/// \p End, and whether the bytes before it are strict UTF-8: no overlong
+/// form, no surrogate, nothing above U+10FFFF, no sequence cut short (by
+/// the stop or by the end). A caller that finds them invalid asks
 /// findUtf8Fault for the message and the position.
 ///
 /// ASCII is scanned here, inline, sixteen bytes a step, so that a short
 /// ASCII string (most member names) costs one block and no call.
-inline const char *scanStringRun(const char *Begin, const char *End,
-                                 bool &Valid) {
+inline StringRun scanStringRun(const char *Begin, const char *End) {
   while (End - Begin >= 16) {
     uint32_t High;
     uint32_t Stop = stringStopMask(Begin, High);
-    // The bytes before the stop, or all sixteen where there is none.
-    uint32_t Before = (Stop & -Stop) - 1;
-    if (High & Before)
+    // The bytes up to the stop (which is ASCII), or all sixteen where there
+    // is none.
+    if (High & (Stop ^ (Stop - 1)))
       break;
-    if (Stop) {
-      Valid = true;
-      return Begin + lowestBit(Stop);
-    }
+    if (Stop)
+      return {Begin + lowestBit(Stop), true};
     Begin += 16;
   }
-  return scanUtf8StringRun(Begin, End, Valid);
+  return scanUtf8StringRun(Begin, End);
 }
 
 } // namespace detail

@@ -697,13 +697,12 @@ static const char *scanStringBytes(const char *Run, const char *End, bool Fast,
                                    StringRef &Fault, const char *&FaultAt) {
   size_t FaultOffset;
   if (Fast) {
-    bool Valid;
-    const char *Stop = qxlower::detail::scanStringRun(Run, End, Valid);
-    if (LLVM_LIKELY(Valid))
-      return Stop;
-    Fault = findUtf8Fault(StringRef(Run, Stop - Run), FaultOffset);
+    qxlower::detail::StringRun Scan = qxlower::detail::scanStringRun(Run, End);
+    if (LLVM_LIKELY(Scan.valid))
+      return Scan.stop;
+    Fault = findUtf8Fault(StringRef(Run, Scan.stop - Run), FaultOffset);
     FaultAt = Run + FaultOffset;
-    return Stop;
+    return Scan.stop;
   }
   const char *Stop = qxlower::detail::findSpecialByte(Run, End);
   if (Stop == End || static_cast<unsigned char>(*Stop) < 0x80)
@@ -722,11 +721,11 @@ Error StrictJsonReader::readString() {
   if (LLVM_LIKELY(fast)) {
     // Most strings are one valid run up to their quote, a view of the text:
     // read here, in few instructions, for short names above all.
-    bool Valid;
-    const char *Stop = qxlower::detail::scanStringRun(Content, end, Valid);
-    if (LLVM_LIKELY(Valid && Stop != end && *Stop == '"')) {
-      uint64_t Length = Stop - Content;
-      cursor = Stop + 1;
+    qxlower::detail::StringRun Scan =
+        qxlower::detail::scanStringRun(Content, end);
+    if (LLVM_LIKELY(Scan.valid && Scan.stop != end && *Scan.stop == '"')) {
+      uint64_t Length = Scan.stop - Content;
+      cursor = Scan.stop + 1;
       if (LimitFault Fault = counts.countString(Length))
         return fail(Fault, Start);
       if (Error Err = chargeOutput(2 + Length, Start))

@@ -70,10 +70,9 @@ static bool isValidUtf8(const char *Begin, const char *End) {
 }
 
 /// scanUtf8StringRun a byte at a time.
-static const char *scanScalar(const char *Begin, const char *End, bool &Valid) {
+static StringRun scanScalar(const char *Begin, const char *End) {
   const char *Stop = findEscapedByte(Begin, End);
-  Valid = isValidUtf8(Begin, Stop);
-  return Stop;
+  return {Stop, isValidUtf8(Begin, Stop)};
 }
 
 #ifdef QXLOWER_HAS_X86_EXTENSIONS

@@ -73,16 +73,15 @@ TEST(StringScanTest, EveryWidthFindsTheStopAndTheFaultsBeforeIt) {
               findUtf8Fault(llvm::StringRef(First, Stop - First), FaultOffset)
                   .empty();
           SCOPED_TRACE(testing::Message() << "run: " << Run);
-          bool Found;
-          EXPECT_EQ(detail::scanStringRun(First, Last, Found) - First,
-                    Stop - First);
-          EXPECT_EQ(Found, Valid);
+          detail::StringRun Inline = detail::scanStringRun(First, Last);
+          EXPECT_EQ(Inline.stop - First, Stop - First);
+          EXPECT_EQ(Inline.valid, Valid);
           for (StringScanWidth Width : Widths) {
             SCOPED_TRACE(testing::Message() << "width " << int(Width));
-            EXPECT_EQ(detail::scanUtf8StringRun(First, Last, Found, Width) -
-                          First,
-                      Stop - First);
-            EXPECT_EQ(Found, Valid);
+            detail::StringRun Scan =
+                detail::scanUtf8StringRun(First, Last, Width);
+            EXPECT_EQ(Scan.stop - First, Stop - First);
+            EXPECT_EQ(Scan.valid, Valid);
           }
         }
 }
