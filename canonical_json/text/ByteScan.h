@@ -6,12 +6,13 @@
 /// not built (the platform's file gives each block's masks):
 ///
 ///   - skipJsonWhitespace: past spaces, tabs and line breaks;
-///   - findStringStop: to the first byte a string cannot hold as it is (a
-///     quote, a backslash or a control byte), telling whether any byte
-///     before it is not ASCII;
-///   - isValidUtf8: whether a run is strict UTF-8, without saying where it
-///     fails: a caller that gets false asks findUtf8Fault for the message
-///     and the position, so every fault reads the same on every path.
+///   - scanStringRun: to the first byte a string cannot hold as it is (a
+///     quote, a backslash or a control byte), telling whether the bytes
+///     before it are strict UTF-8, without saying where they fail: a caller
+///     that gets false asks findUtf8Fault for the message and the position,
+///     so every fault reads the same on every path. ASCII is scanned inline;
+///     from the first byte above it, the stop and the UTF-8 are found in one
+///     pass of 32 or 16 bytes a step (Utf8Blocks.cpp).
 ///
 /// ReadPath chooses, for the calling thread, between the reader's fast code
 /// (these scans among it) and its reference code; the tests and the fuzzers
@@ -108,89 +109,46 @@ inline const char *skipJsonWhitespace(const char *Begin, const char *End) {
   return Begin;
 }
 
+/// The widths of block that scanUtf8StringRun may step by: the widest the
+/// processor has (32 bytes with AVX2, else 16 with SSSE3), 16 bytes, or a
+/// byte at a time. The reader takes the widest; the tests take each.
+enum class StringScanWidth : uint8_t { Widest, Narrow, Scalar };
+
+/// Where a run of string bytes stops, and whether the bytes before the stop
+/// are strict UTF-8.
+struct StringRun {
+  const char *stop;
+  bool valid;
+};
+
+/// scanStringRun from a block that holds a byte from 0x80, or from the last
+/// fifteen bytes of the text or fewer: the stop is found and the bytes
+/// before it are validated in one pass, a block at a time where the
+/// processor can. Out of line.
+StringRun scanUtf8StringRun(const char *Begin, const char *End,
+                            StringScanWidth Width = StringScanWidth::Widest);
+
 /// The first byte in [\p Begin, \p End) that findEscapedByte stops at, or
-/// \p End; \p NonAscii is set when a byte before it is from 0x80.
-inline const char *findStringStop(const char *Begin, const char *End,
-                                  bool &NonAscii) {
-  uint32_t SeenHigh = 0;
+/// \p End, and whether the bytes before it are strict UTF-8: no overlong
+/// form, no surrogate, nothing above U+10FFFF, no sequence cut short (by
+/// the stop or by the end). A caller that finds them invalid asks
+/// findUtf8Fault for the message and the position.
+///
+/// ASCII is scanned here, inline, sixteen bytes a step, so that a short
+/// ASCII string (most member names) costs one block and no call.
+inline StringRun scanStringRun(const char *Begin, const char *End) {
   while (End - Begin >= 16) {
     uint32_t High;
     uint32_t Stop = stringStopMask(Begin, High);
-    if (Stop) {
-      // Only the bytes before the stop count.
-      SeenHigh |= High & ((Stop & -Stop) - 1);
-      NonAscii = SeenHigh != 0;
-      return Begin + lowestBit(Stop);
-    }
-    SeenHigh |= High;
+    // The bytes up to the stop (which is ASCII), or all sixteen where there
+    // is none.
+    if (High & (Stop ^ (Stop - 1)))
+      break;
+    if (Stop)
+      return {Begin + lowestBit(Stop), true};
     Begin += 16;
   }
-  NonAscii = SeenHigh != 0;
-  const char *Stop = findEscapedByte(Begin, End);
-  if (!NonAscii)
-    NonAscii = findSpecialByte(Begin, Stop) != Stop;
-  return Stop;
-}
-
-/// Whether [\p Begin, \p End) is strict UTF-8, tested 16 bytes at a time
-/// with SSSE3 where the processor has it; false where it is not, or where
-/// no such test is built.
-bool isValidUtf8Blocks(const char *Begin, const char *End, bool &Tested);
-
-/// Whether [\p Begin, \p End) is strict UTF-8: no overlong form, no
-/// surrogate, nothing above U+10FFFF, no sequence cut short. Runs of a
-/// block or more are tested a block at a time where the processor can.
-inline bool isValidUtf8(const char *Begin, const char *End) {
-  if (End - Begin >= 16) {
-    bool Tested;
-    bool Valid = isValidUtf8Blocks(Begin, End, Tested);
-    if (Tested)
-      return Valid;
-  }
-  const auto *Byte = reinterpret_cast<const unsigned char *>(Begin);
-  const auto *Last = reinterpret_cast<const unsigned char *>(End);
-  auto IsContinuation = [](unsigned char Byte) {
-    return (Byte & 0xC0) == 0x80;
-  };
-  while (Byte != Last) {
-    if (*Byte < 0x80) {
-      // ASCII is skipped a block at a time.
-      if (Last - Byte >= 16) {
-        uint32_t High = highByteMask(Byte);
-        Byte += High ? lowestBit(High) : 16;
-        continue;
-      }
-      ++Byte;
-      continue;
-    }
-    unsigned char Lead = *Byte;
-    ptrdiff_t Left = Last - Byte;
-    if (Lead < 0xC2)
-      return false;
-    if (Lead < 0xE0) {
-      if (Left < 2 || !IsContinuation(Byte[1]))
-        return false;
-      Byte += 2;
-      continue;
-    }
-    if (Lead < 0xF0) {
-      if (Left < 3 || !IsContinuation(Byte[1]) || !IsContinuation(Byte[2]))
-        return false;
-      // Not overlong, and not a surrogate.
-      if ((Lead == 0xE0 && Byte[1] < 0xA0) || (Lead == 0xED && Byte[1] >= 0xA0))
-        return false;
-      Byte += 3;
-      continue;
-    }
-    if (Lead > 0xF4 || Left < 4 || !IsContinuation(Byte[1]) ||
-        !IsContinuation(Byte[2]) || !IsContinuation(Byte[3]))
-      return false;
-    // Not overlong, and not above U+10FFFF.
-    if ((Lead == 0xF0 && Byte[1] < 0x90) || (Lead == 0xF4 && Byte[1] >= 0x90))
-      return false;
-    Byte += 4;
-  }
-  return true;
+  return scanUtf8StringRun(Begin, End);
 }
 
 } // namespace detail

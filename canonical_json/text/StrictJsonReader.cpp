@@ -137,6 +137,10 @@ private:
   /// Reads a string at the cursor (a '"') into a node, within the string
   /// limits, and charges its canonical length.
   Error readString();
+  /// readString's road for every string but one valid run up to its quote,
+  /// and for every string on the reference path: run by run, escapes
+  /// decoded.
+  Error readStringInRuns();
   Error readEscape(uint64_t &Extra);
   /// Four hex digits after "\u", at the cursor.
   Error readHexUnit(const char *Escape, uint16_t &Unit);
@@ -685,7 +689,55 @@ Error StrictJsonReader::readNumber() {
   return append(CompactNode::number(Decimal), Start);
 }
 
+/// The end of the run of string bytes at \p Run, taken as they are: the
+/// first quote, backslash or control byte, or \p End. Where a byte before
+/// it is not strict UTF-8, \p Fault gets the message and \p FaultAt the
+/// byte. \p Fast takes the block scans.
+static const char *scanStringBytes(const char *Run, const char *End, bool Fast,
+                                   StringRef &Fault, const char *&FaultAt) {
+  size_t FaultOffset;
+  if (Fast) {
+    qxlower::detail::StringRun Scan = qxlower::detail::scanStringRun(Run, End);
+    if (LLVM_LIKELY(Scan.valid))
+      return Scan.stop;
+    Fault = findUtf8Fault(StringRef(Run, Scan.stop - Run), FaultOffset);
+    FaultAt = Run + FaultOffset;
+    return Scan.stop;
+  }
+  const char *Stop = qxlower::detail::findSpecialByte(Run, End);
+  if (Stop == End || static_cast<unsigned char>(*Stop) < 0x80)
+    return Stop;
+  // The rest of the run holds non-ASCII bytes: it is validated at once.
+  const char *Wide = Stop;
+  Stop = qxlower::detail::findEscapedByte(Wide, End);
+  Fault = findUtf8Fault(StringRef(Wide, Stop - Wide), FaultOffset);
+  FaultAt = Wide + FaultOffset;
+  return Stop;
+}
+
 Error StrictJsonReader::readString() {
+  const char *Start = cursor;
+  const char *Content = Start + 1;
+  if (LLVM_LIKELY(fast)) {
+    // Most strings are one valid run up to their quote, a view of the text:
+    // read here, in few instructions, for short names above all.
+    qxlower::detail::StringRun Scan =
+        qxlower::detail::scanStringRun(Content, end);
+    if (LLVM_LIKELY(Scan.valid && Scan.stop != end && *Scan.stop == '"')) {
+      uint64_t Length = Scan.stop - Content;
+      cursor = Scan.stop + 1;
+      if (LimitFault Fault = counts.countString(Length))
+        return fail(Fault, Start);
+      if (Error Err = chargeOutput(2 + Length, Start))
+        return Err;
+      return append(CompactNode::view(CompactNode::String, Content, Length),
+                    Start);
+    }
+  }
+  return readStringInRuns();
+}
+
+LLVM_ATTRIBUTE_NOINLINE Error StrictJsonReader::readStringInRuns() {
   const char *Start = cursor++;
   const char *Content = cursor;
   // Bytes that the canonical form adds for escaped characters.
@@ -696,26 +748,11 @@ Error StrictJsonReader::readString() {
     // A run of bytes taken as they are, up to a quote, a backslash or a
     // control character.
     const char *Run = cursor;
-    if (fast) {
-      bool NonAscii;
-      cursor = qxlower::detail::findStringStop(Run, end, NonAscii);
-      if (NonAscii && !qxlower::detail::isValidUtf8(Run, cursor)) {
-        size_t FaultOffset;
-        StringRef Utf8Fault =
-            findUtf8Fault(StringRef(Run, cursor - Run), FaultOffset);
-        return fail(Utf8Fault, Run + FaultOffset);
-      }
-    } else if ((cursor = qxlower::detail::findSpecialByte(Run, end)) != end &&
-               static_cast<unsigned char>(*cursor) >= 0x80) {
-      // The rest of the run holds non-ASCII bytes: it is validated at once.
-      const char *Wide = cursor;
-      cursor = qxlower::detail::findEscapedByte(Wide, end);
-      size_t FaultOffset;
-      StringRef Utf8Fault =
-          findUtf8Fault(StringRef(Wide, cursor - Wide), FaultOffset);
-      if (!Utf8Fault.empty())
-        return fail(Utf8Fault, Wide + FaultOffset);
-    }
+    StringRef Utf8Fault;
+    const char *FaultAt;
+    cursor = scanStringBytes(Run, end, fast, Utf8Fault, FaultAt);
+    if (!Utf8Fault.empty())
+      return fail(Utf8Fault, FaultAt);
     if (Escaped)
       decoded.append(Run, cursor - Run);
     Length = Escaped ? decoded.size() : cursor - Content;
