@@ -22,14 +22,21 @@ using namespace llvm;
 using namespace qxlower;
 using namespace qxlower::node;
 
+/// Reads the arguments (text, packedOptions?) of canonicalizeText's calls
+/// into \p Settings and \p Text; false, with a JavaScript exception
+/// pending, if either is wrong.
+static bool readTextArguments(const Napi::CallbackInfo &Info, AddonState &State,
+                              CallSettings &Settings, TextBytes &Text) {
+  return readSettings(Info.Env(), Info[1], Settings) &&
+         readText(Info.Env(), State, Info[0], "canonicalizeText", Text);
+}
+
 /// canonicalizeText(text, packedOptions?) -> string | Buffer.
 Napi::Value AddonState::canonicalizeText(const Napi::CallbackInfo &Info) {
   Napi::Env Env = Info.Env();
   CallSettings Settings;
-  if (!readSettings(Env, Info[1], Settings))
-    return Env.Undefined();
   TextBytes Text;
-  if (!readText(Env, *this, Info[0], "canonicalizeText", Text))
+  if (!readTextArguments(Info, *this, Settings, Text))
     return Env.Undefined();
   Expected<StringRef> Canonical = texts.get(Settings).canonicalize(Text.bytes);
   if (!Canonical) {
@@ -53,10 +60,8 @@ Napi::Value AddonState::readTextBytes(const Napi::CallbackInfo &Info) {
   Napi::Env Env = Info.Env();
   pendingWrite = nullptr;
   CallSettings Settings;
-  if (!readSettings(Env, Info[1], Settings))
-    return Env.Undefined();
   TextBytes Text;
-  if (!readText(Env, *this, Info[0], "canonicalizeText", Text))
+  if (!readTextArguments(Info, *this, Settings, Text))
     return Env.Undefined();
   JsonTextCanonicalizer &Canonicalizer = texts.get(Settings);
   Expected<size_t> Size = Canonicalizer.read(Text.bytes);
