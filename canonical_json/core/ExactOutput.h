@@ -89,6 +89,16 @@ public:
     return Taken;
   }
 
+  /// The next \p Size bytes of the text, for the caller to fill, when they
+  /// end before the follower is next told; else nullptr, and nothing taken.
+  char *takeBeforeLimit(size_t Size) {
+    if (Size > size_t(limit - cursor))
+      return nullptr;
+    char *Taken = cursor;
+    cursor += Size;
+    return Taken;
+  }
+
   /// Writes the \p Size bytes at \p Data.
   void write(const char *Data, size_t Size) {
     if (Size > size_t(limit - cursor))

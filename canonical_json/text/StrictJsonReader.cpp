@@ -80,17 +80,18 @@ private:
   uint32_t firstDuplicateName();
 
   void skipWhitespace() {
+    // Most tokens follow the last with no whitespace between them.
+    if (cursor == end || *cursor > ' ')
+      return;
     if (fast) {
-      if (cursor != end && *cursor <= ' ') {
-        // One space, as many encoders write after each comma and colon,
-        // is stepped over without a block scan.
-        if (*cursor == ' ' && end - cursor >= 2 && cursor[1] > ' ')
-          ++cursor;
-        else
-          cursor = qxlower::detail::skipJsonWhitespace(cursor, end);
-        // The container's text is no longer its canonical text.
-        openSpanned = false;
-      }
+      // One space, as many encoders write after each comma and colon, is
+      // stepped over without a block scan.
+      if (*cursor == ' ' && end - cursor >= 2 && cursor[1] > ' ')
+        ++cursor;
+      else
+        cursor = qxlower::detail::skipJsonWhitespace(cursor, end);
+      // The container's text is no longer its canonical text.
+      openSpanned = false;
       return;
     }
     constexpr uint64_t Spaces = 0x2020202020202020;
@@ -109,7 +110,7 @@ private:
 
   /// Appends \p Node, within the nodes' 32-bit index. Inline: every value
   /// and member name comes here.
-  Error append(CompactNode Node, const char *At) {
+  LLVM_ATTRIBUTE_ALWAYS_INLINE Error append(CompactNode Node, const char *At) {
     if (Node.kind() == CompactNode::Number ||
         Node.kind() == CompactNode::DecodedString)
       openSpanned = false;
@@ -120,7 +121,8 @@ private:
   /// Counts one more element or member of the innermost open container,
   /// starting at \p At, within its limit.
   Error countElement(const char *At);
-  Error chargeOutput(uint64_t Count, const char *At) {
+  LLVM_ATTRIBUTE_ALWAYS_INLINE Error chargeOutput(uint64_t Count,
+                                                 const char *At) {
     if (LimitFault Fault = counts.chargeOutput(Count))
       return fail(Fault, At);
     return Error::success();
@@ -369,6 +371,29 @@ static void reserveMembers(std::vector<uint32_t> &Members, size_t Count) {
   Members.swap(Larger);
 }
 
+/// Appends to \p Members the member names of the object that is node
+/// \p Index, of \p Count members, whose nodes \p Nodes gives by index (the
+/// store, or its one block as an array), in the order of the names, and
+/// tells how orderMemberNames found them.
+template <typename NodeArray>
+static LLVM_ATTRIBUTE_ALWAYS_INLINE qxlower::detail::NameOrder
+orderObjectMembers(const NodeArray &Nodes, uint32_t Index, size_t Count,
+                   std::vector<uint32_t> &Members, MemberShapes *Shapes) {
+  size_t Offset = Members.size();
+  reserveMembers(Members, Offset + Count);
+  // Each name is followed by its value, and the next name by that value's
+  // last node.
+  uint32_t Name = Index + 1;
+  for (size_t I = 0; I < Count; ++I) {
+    Members.push_back(Name);
+    const CompactNode &Value = Nodes[Name + 1];
+    Name = Value.isContainer() ? Value.subtreeEnd() : Name + 2;
+  }
+  uint32_t *Names = Members.data() + Offset;
+  return qxlower::detail::orderMemberNames(
+      Names, Count, [&](uint32_t Name) { return Nodes[Name].text(); }, Shapes);
+}
+
 Error StrictJsonReader::closeContainer() {
   CompactNodeStore &Nodes = doc.nodes;
   uint32_t Index = open;
@@ -381,18 +406,15 @@ Error StrictJsonReader::closeContainer() {
   if (openIsObject && openCount != 0) {
     std::vector<uint32_t> &Members = doc.memberOrder;
     size_t Offset = Members.size();
-    reserveMembers(Members, Offset + openCount);
-    for (uint32_t Name = Index + 1; Name < Nodes.size();
-         Name = valueEnd(Name + 1))
-      Members.push_back(Name);
-    uint32_t *Names = Members.data() + Offset;
-    size_t Count = Members.size() - Offset;
     // On the fast path, names already in order, each before the next, are
     // neither sorted nor searched for a repeat, and an object of a shape
     // kept takes its order.
-    qxlower::detail::NameOrder Order = qxlower::detail::orderMemberNames(
-        Names, Count, [&](uint32_t Name) { return Nodes[Name].text(); },
-        fast ? &doc.shapes : nullptr);
+    MemberShapes *Shapes = fast ? &doc.shapes : nullptr;
+    qxlower::detail::NameOrder Order =
+        Nodes.singleBlock()
+            ? orderObjectMembers(Nodes.singleBlock(), Index, openCount, Members,
+                                 Shapes)
+            : orderObjectMembers(Nodes, Index, openCount, Members, Shapes);
     if (Order == qxlower::detail::NameOrder::Repeated)
       return duplicateName(firstDuplicateName());
     Spanned = Spanned && Order == qxlower::detail::NameOrder::InOrder;
