@@ -122,7 +122,7 @@ private:
   /// starting at \p At, within its limit.
   Error countElement(const char *At);
   LLVM_ATTRIBUTE_ALWAYS_INLINE Error chargeOutput(uint64_t Count,
-                                                 const char *At) {
+                                                  const char *At) {
     if (LimitFault Fault = counts.chargeOutput(Count))
       return fail(Fault, At);
     return Error::success();
