@@ -49,7 +49,12 @@ public:
         limits(Limits), counts(Limits), options(Options), doc(Document),
         fast(qxlower::detail::threadReadPath() ==
              qxlower::detail::ReadPath::Fast),
-        spans(fast && Text.size() < ~uint32_t(0)), decoded(Document.decoding) {
+        spans(fast && Text.size() < ~uint32_t(0)),
+        depthBounded(fast && Limits.maxDepth > Text.size()),
+        countsBounded(fast && Limits.maxStructuralWork > Text.size() &&
+                      Limits.maxArrayElements > Text.size() &&
+                      Limits.maxObjectMembers > Text.size()),
+        decoded(Document.decoding) {
     doc.reset();
     doc.nodes.expect(Text.size());
     doc.text = begin;
@@ -164,6 +169,12 @@ private:
   /// Whether containers whose text is canonical are marked spanned: on the
   /// fast path, for texts whose offsets fit in 32 bits.
   bool spans;
+  /// Whether the text is too short to pass the depth limit, and the limits
+  /// of structural work, elements and members, which are then not checked:
+  /// each value, and each element or member, takes a byte of its own, and
+  /// the reader counts at most one more, where it stops.
+  bool depthBounded;
+  bool countsBounded;
   /// Whether the innermost open container's text is its canonical text so
   /// far: no whitespace, and only views, literals and spanned containers in
   /// it. Saved into its node, with where it starts, while another is open
@@ -251,6 +262,10 @@ uint32_t StrictJsonReader::firstDuplicateName() {
 
 Error StrictJsonReader::countElement(const char *At) {
   uint64_t Count = openCount + 1;
+  if (countsBounded) {
+    openCount = Count;
+    return Error::success();
+  }
   if (LimitFault Fault = openIsObject ? counts.checkObjectMembers(Count)
                                       : counts.checkArrayElements(Count))
     return fail(Fault, At);
@@ -264,8 +279,12 @@ Error StrictJsonReader::read() {
   while (true) {
     // A value starts here: a scalar, or a container that is opened.
     skipWhitespace();
-    if (LimitFault Fault = counts.visitValue(depth + 1))
-      return fail(Fault, cursor);
+    if (!depthBounded)
+      if (LimitFault Fault = counts.checkDepth(depth + 1))
+        return fail(Fault, cursor);
+    if (!countsBounded)
+      if (LimitFault Fault = counts.countValue())
+        return fail(Fault, cursor);
     if (cursor != end && (*cursor == '[' || *cursor == '{')) {
       bool IsObject = *cursor == '{';
       if (Error Err = openContainer(IsObject))

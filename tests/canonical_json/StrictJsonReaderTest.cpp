@@ -305,6 +305,34 @@ TEST(StrictJsonReaderTest, HoldsEveryLimitWhileReading) {
   }
 }
 
+TEST(StrictJsonReaderTest, HoldsTheLimitsATruncatedTextReachesAtItsEnd) {
+  // A text cut short is counted one value deeper and one value more at its
+  // end than it has bytes, and that limit is refused there, before the end
+  // of the text is: a limit as large as the text is still held.
+  using L = CanonicalJsonLimits;
+  struct {
+    uint64_t L::*Field;
+    const char *Text;
+    uint64_t Limit;
+    const char *Refusal;
+  } Cases[] = {
+      {&L::maxStructuralWork, "[", 1,
+       "structural work limit exceeded at byte 1"},
+      {&L::maxStructuralWork, "[[", 2,
+       "structural work limit exceeded at byte 2"},
+      {&L::maxDepth, "[", 1, "maximum depth exceeded at byte 1"},
+      {&L::maxDepth, "[[", 2, "maximum depth exceeded at byte 2"},
+      {&L::maxDepth, "[[", 3, "unexpected end of text at byte 2"},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Text);
+    std::string Refused =
+        canonicalFromText(Case.Text, limitsWith(Case.Field, Case.Limit));
+    EXPECT_EQ(Refused.substr(0, Refused.find(" (line")),
+              bindingError(Case.Refusal));
+  }
+}
+
 TEST(StrictJsonReaderTest, MeasuresTheCanonicalLengthExactlyWhileReading) {
   // The reader refuses a text whose canonical form is one byte too long
   // itself, with its position, before canonicalizeJson sees the tree.
