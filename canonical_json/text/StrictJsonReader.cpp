@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 using namespace llvm;
@@ -137,9 +138,11 @@ private:
   Error closeContainer();
   /// After '{', or after the ',' at \p Comma, in an object: the member
   /// name and its ':'.
-  Error readMemberName(const char *Comma);
+  LLVM_ATTRIBUTE_ALWAYS_INLINE Error readMemberName(const char *Comma);
   Error readScalar();
-  Error readLiteral(StringRef Word, CompactNode::LiteralValue Literal);
+  /// Inline: each call's word is a constant, compared in a load or two.
+  LLVM_ATTRIBUTE_ALWAYS_INLINE Error
+  readLiteral(StringRef Word, CompactNode::LiteralValue Literal);
   Error readNumber();
   /// Reads a string at the cursor (a '"') into a node, within the string
   /// limits, and charges its canonical length.
@@ -481,6 +484,11 @@ Error StrictJsonReader::readMemberName(const char *Comma) {
   if (doc.nodes.size() - 1 == duplicateToLocate)
     return make_error<StrictJsonError>(FaultKind::DuplicateMemberName, text,
                                        NameStart - begin);
+  // Most encoders write the colon right after the name.
+  if (LLVM_LIKELY(cursor != end && *cursor == ':')) {
+    ++cursor;
+    return Error::success();
+  }
   skipWhitespace();
   if (cursor == end)
     return fail(fault::EndOfText, cursor);
@@ -511,7 +519,8 @@ Error StrictJsonReader::readScalar() {
 
 Error StrictJsonReader::readLiteral(StringRef Word,
                                     CompactNode::LiteralValue Literal) {
-  if (StringRef(cursor, end - cursor).take_front(Word.size()) != Word)
+  if (size_t(end - cursor) < Word.size() ||
+      std::memcmp(cursor, Word.data(), Word.size()) != 0)
     return fail(fault::InvalidLiteral, cursor);
   if (Error Err = chargeOutput(Word.size(), cursor))
     return Err;

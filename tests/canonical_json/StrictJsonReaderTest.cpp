@@ -110,6 +110,11 @@ const Refusal Refusals[] = {
     {"\"abc", "unexpected end of text", "4 (line 1, column 5)"},
     {"\"\\u12", "unexpected end of text", "5 (line 1, column 6)"},
     {"tru", "invalid literal", "0 (line 1, column 1)"},
+    {"[fals", "invalid literal", "1 (line 1, column 2)"},
+    // Literals wrong in their last letter.
+    {"[trux]", "invalid literal", "1 (line 1, column 2)"},
+    {"nulL", "invalid literal", "0 (line 1, column 1)"},
+    {"{\"a\":falsE}", "invalid literal", "5 (line 1, column 6)"},
     // Bad escapes.
     {R"("\x")", "invalid escape sequence", "1 (line 1, column 2)"},
     {R"("\U0041")", "invalid escape sequence", "1 (line 1, column 2)"},
@@ -170,6 +175,8 @@ const Refusal Refusals[] = {
     {"[,1]", "unexpected character", "1 (line 1, column 2)"},
     {"[1 2]", "expected ',' or ']'", "3 (line 1, column 4)"},
     {"{\"a\" 1}", "expected ':' after member name", "5 (line 1, column 6)"},
+    {"{\"a\":1,\"b\"\n:2,\"c\"}", "expected ':' after member name",
+     "17 (line 2, column 7)"},
     {"{\"a\":1 \"b\":2}", "expected ',' or '}'", "7 (line 1, column 8)"},
     {"{a:1}", "expected member name", "1 (line 1, column 2)"},
     {"{1:1}", "expected member name", "1 (line 1, column 2)"},
