@@ -27,22 +27,26 @@ namespace qxlower {
 /// 32 bytes are copied in two fixed-size pieces that may overlap, with no
 /// call. An empty text may have no data, and is not read.
 inline void copyText(char *To, const char *Data, size_t Size) {
-  if (Size > 16 && Size <= 32) {
+  // Names, numbers and short strings first: two tests to each of their
+  // sizes.
+  if (Size <= 16) {
+    if (Size >= 8) {
+      std::memcpy(To, Data, 8);
+      std::memcpy(To + Size - 8, Data + Size - 8, 8);
+    } else if (Size >= 4) {
+      std::memcpy(To, Data, 4);
+      std::memcpy(To + Size - 4, Data + Size - 4, 4);
+    } else if (Size != 0) {
+      // One to three bytes: the first, the middle and the last cover them.
+      To[0] = Data[0];
+      To[Size / 2] = Data[Size / 2];
+      To[Size - 1] = Data[Size - 1];
+    }
+  } else if (Size <= 32) {
     std::memcpy(To, Data, 16);
     std::memcpy(To + Size - 16, Data + Size - 16, 16);
-  } else if (Size >= 8 && Size <= 16) {
-    std::memcpy(To, Data, 8);
-    std::memcpy(To + Size - 8, Data + Size - 8, 8);
-  } else if (Size >= 4 && Size < 8) {
-    std::memcpy(To, Data, 4);
-    std::memcpy(To + Size - 4, Data + Size - 4, 4);
-  } else if (Size > 32) {
+  } else {
     std::memcpy(To, Data, Size);
-  } else if (Size != 0) {
-    // One to three bytes: the first, the middle and the last cover them.
-    To[0] = Data[0];
-    To[Size / 2] = Data[Size / 2];
-    To[Size - 1] = Data[Size - 1];
   }
 }
 
@@ -84,6 +88,16 @@ public:
   char *take(size_t Size) {
     if (Size > size_t(limit - cursor))
       reachLimit(Size);
+    char *Taken = cursor;
+    cursor += Size;
+    return Taken;
+  }
+
+  /// The next \p Size bytes of the text, for the caller to fill, when they
+  /// end before the follower is next told; else nullptr, and nothing taken.
+  char *takeBeforeLimit(size_t Size) {
+    if (Size > size_t(limit - cursor))
+      return nullptr;
     char *Taken = cursor;
     cursor += Size;
     return Taken;

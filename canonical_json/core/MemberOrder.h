@@ -6,6 +6,8 @@
 /// first eight bytes, and only members whose keys tie are compared by name.
 ///
 ///   - memberOrderPrefix: the key of a name;
+///   - memberNameBefore: two names compared, inline where their first
+///     bytes tell;
 ///   - sortMembersByName: insertion sort up to 16 members, std::sort up to
 ///     256, and above that buckets by one byte of the keys, each sorted;
 ///   - sortNameIndices, distinctSortedNames: an object's names, given as
@@ -81,6 +83,19 @@ inline uint64_t memberOrderPrefix(llvm::StringRef Name) {
   if (LLVM_UNLIKELY(Prefix & 0x8080808080808080))
     return remapHighLeads(Prefix);
   return Prefix;
+}
+
+/// Whether the member name \p LHS is before \p RHS in UTF-16 order, as
+/// compareMemberNameBytes tells, with no call where their first bytes
+/// differ and are both below 0xEE, where byte order is UTF-16 order: the
+/// names of most objects differ there.
+inline bool memberNameBefore(llvm::StringRef LHS, llvm::StringRef RHS) {
+  if (!LHS.empty() && !RHS.empty()) {
+    unsigned char Left = LHS[0], Right = RHS[0];
+    if (Left != Right && Left < 0xEE && Right < 0xEE)
+      return Left < Right;
+  }
+  return compareMemberNameBytes(LHS, RHS);
 }
 
 /// Sorts the few \p Entries by \p Before: few comparisons, and none more
@@ -402,8 +417,8 @@ LLVM_ATTRIBUTE_ALWAYS_INLINE NameOrder orderMemberNames(uint32_t *Names,
   // The names before InOrder are each before the next.
   size_t InOrder = 1;
   if (Shapes) {
-    while (InOrder < Count && compareMemberNameBytes(NameOf(Names[InOrder - 1]),
-                                                     NameOf(Names[InOrder])))
+    while (InOrder < Count &&
+           memberNameBefore(NameOf(Names[InOrder - 1]), NameOf(Names[InOrder])))
       ++InOrder;
     if (InOrder >= Count)
       return NameOrder::InOrder;

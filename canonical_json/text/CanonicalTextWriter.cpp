@@ -16,29 +16,61 @@ using namespace qxlower;
 
 namespace {
 
-/// An open container while writing: its node, and for an object the
-/// position of the member being written in the member table.
+/// An open container while writing: the next element's node, or for an
+/// object the next member's place in the member table; where they end; and
+/// the byte to write before the next: its opening bracket, then a comma.
 struct WriteFrame {
-  uint32_t node;
-  uint32_t member;
+  uint32_t next;
+  uint32_t end;
+  char separator;
+  bool object;
 };
 
 } // namespace
 
-/// Writes the name of the member whose name is node \p Name, and its colon.
-static void writeName(const CompactNode &Name, ExactOutput &Out) {
-  if (Name.kind() == CompactNode::String)
-    Out.write(Name.bytes() - 1, Name.size() + 2);
-  else
-    writeValidCanonicalString(Name.text(), Out);
+/// Writes \p Separator, the name with escapes that is node \p Name, and its
+/// colon. Out of line: the names of most objects have none.
+static LLVM_ATTRIBUTE_NOINLINE void
+writeDecodedName(char Separator, const CompactNode &Name, ExactOutput &Out) {
+  Out.put(Separator);
+  writeValidCanonicalString(Name.text(), Out);
   Out.put(':');
+}
+
+/// Writes \p Separator, the name of the member whose name is node \p Name,
+/// and its colon: a name without escapes in one piece.
+static LLVM_ATTRIBUTE_ALWAYS_INLINE void
+writeName(char Separator, const CompactNode &Name, ExactOutput &Out) {
+  if (LLVM_UNLIKELY(Name.kind() != CompactNode::String))
+    return writeDecodedName(Separator, Name, Out);
+  size_t Size = Name.size();
+  char *To = Out.takeBeforeLimit(Size + 4);
+  if (LLVM_UNLIKELY(!To)) {
+    // A follower is told before these bytes end: they are written so that
+    // it hears of them in its steps.
+    Out.put(Separator);
+    Out.write(Name.bytes() - 1, Size + 2);
+    Out.put(':');
+    return;
+  }
+  To[0] = Separator;
+  copyText(To + 1, Name.bytes() - 1, Size + 2);
+  To[Size + 3] = ':';
+}
+
+/// Writes the string with escapes that is node \p Node. Out of line, as
+/// writeDecodedName.
+static LLVM_ATTRIBUTE_NOINLINE void writeDecodedString(const CompactNode &Node,
+                                                       ExactOutput &Out) {
+  writeValidCanonicalString(Node.text(), Out);
 }
 
 /// Where the text of the spanned container that is node \p Index starts:
 /// down its first elements or names, each level one bracket before the
 /// next, to a scalar or an empty container, which knows where it is.
-static const char *spanStart(const CompactDocument &Document, uint32_t Index) {
-  const CompactNodeStore &Nodes = Document.nodes;
+template <typename NodeArray>
+static const char *spanStart(const CompactDocument &Document,
+                             const NodeArray &Nodes, uint32_t Index) {
   uint32_t Levels = 0;
   for (; Nodes[Index].isContainer() && Nodes[Index].size() != 0; ++Index)
     ++Levels;
@@ -59,6 +91,117 @@ static const char *spanStart(const CompactDocument &Document, uint32_t Index) {
   llvm_unreachable("a spanned container holds only what is its own text");
 }
 
+/// Writes the value that is node \p Index, \p Node, unless it is a
+/// container whose members must be written one by one: then writes nothing
+/// and returns false. Scalars, empty containers and spanned ones are
+/// written whole.
+template <typename NodeArray>
+static LLVM_ATTRIBUTE_ALWAYS_INLINE bool
+writeWhole(const CompactDocument &Document, const NodeArray &Nodes,
+           uint32_t Index, const CompactNode &Node, ExactOutput &Out) {
+  // The words of the literals, by LiteralValue, each in a piece of 8 bytes.
+  static constexpr char Words[3][8] = {"null", "true", "false"};
+  switch (Node.kind()) {
+  case CompactNode::Literal: {
+    unsigned Word = unsigned(Node.literalValue());
+    Out.write(Words[Word], 4 + (Word == 2));
+    return true;
+  }
+  case CompactNode::Number:
+    Out.writeBounded<qxlower::detail::NumberScratchSize>([&](char *Text) {
+      return qxlower::detail::writeNumberDecimal(Node.numberDecimal(), Text);
+    });
+    return true;
+  case CompactNode::VerbatimNumber:
+    Out.write(Node.bytes(), Node.size());
+    return true;
+  case CompactNode::String:
+    Out.write(Node.bytes() - 1, Node.size() + 2);
+    return true;
+  case CompactNode::DecodedString:
+    writeDecodedString(Node, Out);
+    return true;
+  case CompactNode::Array:
+  case CompactNode::Object:
+    if (Node.size() == 0) {
+      Out.write(Node.kind() == CompactNode::Array ? "[]" : "{}", 2);
+      return true;
+    }
+    if (Node.isSpanned()) {
+      Out.write(spanStart(Document, Nodes, Index), Node.spanField());
+      return true;
+    }
+    return false;
+  }
+  llvm_unreachable("a node of no kind");
+}
+
+/// The frame of the container \p Node, which writeWhole did not write.
+static WriteFrame openFrame(uint32_t Index, const CompactNode &Node) {
+  if (Node.kind() == CompactNode::Array)
+    return {Index + 1, Node.subtreeEnd(), '[', false};
+  uint32_t First = Node.memberOffset();
+  return {First, First + uint32_t(Node.size()), '{', true};
+}
+
+/// Writes the canonical text of \p Document, whose nodes \p Nodes gives by
+/// index: the store itself, or its one block as an array. Each open
+/// container writes its members in a loop of its own; only a member that is
+/// itself a container to write member by member opens a frame.
+template <typename NodeArray>
+static void writeNodes(const CompactDocument &Document, const NodeArray &Nodes,
+                       ExactOutput &Out) {
+  const uint32_t *Members = Document.memberOrder.data();
+  // Reserved whole, to the deepest nesting: one allocation, none for a
+  // shallow text.
+  SmallVector<WriteFrame, 16> Open;
+  Open.reserve(Document.depth);
+  if (!writeWhole(Document, Nodes, 0, Nodes[0], Out))
+    Open.push_back(openFrame(0, Nodes[0]));
+
+  while (!Open.empty()) {
+    WriteFrame &Top = Open.back();
+    uint32_t Next = Top.next, End = Top.end;
+    char Separator = Top.separator;
+    bool Opened = false;
+    if (Top.object) {
+      while (Next != End) {
+        uint32_t Name = Members[Next++];
+        writeName(Separator, Nodes[Name], Out);
+        Separator = ',';
+        const CompactNode &Value = Nodes[Name + 1];
+        if (writeWhole(Document, Nodes, Name + 1, Value, Out))
+          continue;
+        Opened = true;
+        Top.next = Next;
+        Top.separator = Separator;
+        Open.push_back(openFrame(Name + 1, Value));
+        break;
+      }
+    } else {
+      while (Next != End) {
+        Out.put(Separator);
+        Separator = ',';
+        uint32_t Element = Next;
+        const CompactNode &Value = Nodes[Element];
+        Next = Value.isContainer() ? Value.subtreeEnd() : Element + 1;
+        if (writeWhole(Document, Nodes, Element, Value, Out))
+          continue;
+        Opened = true;
+        Top.next = Next;
+        Top.separator = Separator;
+        Open.push_back(openFrame(Element, Value));
+        break;
+      }
+    }
+    if (Opened)
+      continue;
+    Out.put(Top.object ? '}' : ']');
+    Open.pop_back();
+  }
+  Out.finish();
+}
+
 std::string qxlower::writeCanonicalText(const CompactDocument &Document) {
   std::string Text;
   if (Document.canonicalLength >= qxlower::detail::HugePageBytes) {
@@ -74,104 +217,11 @@ std::string qxlower::writeCanonicalText(const CompactDocument &Document) {
 void qxlower::writeCanonicalText(const CompactDocument &Document, char *Room,
                                  function_ref<void(size_t)> OnWritten,
                                  size_t Step) {
-  const CompactNodeStore &Nodes = Document.nodes;
-  const std::vector<uint32_t> &Members = Document.memberOrder;
   ExactOutput Out(Room, Document.canonicalLength);
   if (OnWritten)
     Out.follow(OnWritten, Step);
-  // Reserved whole, to the deepest nesting: one allocation, none for a
-  // shallow text.
-  SmallVector<WriteFrame, 16> Open;
-  Open.reserve(Document.depth);
-
-  uint32_t Index = 0;
-  while (true) {
-    // Write the value at Index; End becomes the index after its last node.
-    const CompactNode &Node = Nodes[Index];
-    uint32_t End = Index + 1;
-    switch (Node.kind()) {
-    case CompactNode::Literal:
-      if (Node.literalValue() == CompactNode::LiteralValue::Null)
-        Out.write("null", 4);
-      else if (Node.literalValue() == CompactNode::LiteralValue::True)
-        Out.write("true", 4);
-      else
-        Out.write("false", 5);
-      break;
-    case CompactNode::Number:
-      Out.writeBounded<qxlower::detail::NumberScratchSize>([&](char *Text) {
-        return qxlower::detail::writeNumberDecimal(Node.numberDecimal(), Text);
-      });
-      break;
-    case CompactNode::VerbatimNumber:
-      Out.write(Node.bytes(), Node.size());
-      break;
-    case CompactNode::String:
-      Out.write(Node.bytes() - 1, Node.size() + 2);
-      break;
-    case CompactNode::DecodedString:
-      writeValidCanonicalString(Node.text(), Out);
-      break;
-    case CompactNode::Array:
-      if (Node.isSpanned() && Node.size() != 0) {
-        Out.write(spanStart(Document, Index), Node.spanField());
-        End = Node.subtreeEnd();
-        break;
-      }
-      Out.put('[');
-      if (Node.size() == 0) {
-        Out.put(']');
-        break;
-      }
-      Open.push_back({Index, 0});
-      ++Index;
-      continue;
-    case CompactNode::Object: {
-      if (Node.isSpanned() && Node.size() != 0) {
-        Out.write(spanStart(Document, Index), Node.spanField());
-        End = Node.subtreeEnd();
-        break;
-      }
-      Out.put('{');
-      if (Node.size() == 0) {
-        Out.put('}');
-        break;
-      }
-      uint32_t First = Node.memberOffset();
-      Open.push_back({Index, First});
-      writeName(Nodes[Members[First]], Out);
-      Index = Members[First] + 1;
-      continue;
-    }
-    }
-
-    // The value is complete: close the containers it completes, up to the
-    // next value to write.
-    while (true) {
-      if (Open.empty()) {
-        Out.finish();
-        return;
-      }
-      WriteFrame &Top = Open.back();
-      const CompactNode &Container = Nodes[Top.node];
-      if (Container.kind() == CompactNode::Array) {
-        if (End != Container.subtreeEnd()) {
-          Out.put(',');
-          Index = End;
-          break;
-        }
-        Out.put(']');
-      } else {
-        if (++Top.member != Container.memberOffset() + Container.size()) {
-          Out.put(',');
-          writeName(Nodes[Members[Top.member]], Out);
-          Index = Members[Top.member] + 1;
-          break;
-        }
-        Out.put('}');
-      }
-      End = Container.subtreeEnd();
-      Open.pop_back();
-    }
-  }
+  // A document in one block is read as an array, one load a node.
+  if (const CompactNode *Block = Document.nodes.singleBlock())
+    return writeNodes(Document, Block, Out);
+  writeNodes(Document, Document.nodes, Out);
 }

@@ -191,6 +191,12 @@ public:
     return blocks[Index >> BlockBits][Index & (BlockSize - 1)];
   }
 
+  /// The nodes as one array, when they are all in the first block (every
+  /// text of fewer than BlockSize values and names); else nullptr.
+  const CompactNode *singleBlock() const {
+    return current == 0 && !blocks.empty() ? blocks[0] : nullptr;
+  }
+
   /// Appends \p Node, which gets the index size(); false, with nothing
   /// appended, when the store holds MaxNodes.
   bool push_back(CompactNode Node) {

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 using namespace llvm;
@@ -49,7 +50,12 @@ public:
         limits(Limits), counts(Limits), options(Options), doc(Document),
         fast(qxlower::detail::threadReadPath() ==
              qxlower::detail::ReadPath::Fast),
-        spans(fast && Text.size() < ~uint32_t(0)), decoded(Document.decoding) {
+        spans(fast && Text.size() < ~uint32_t(0)),
+        depthBounded(fast && Limits.maxDepth > Text.size()),
+        countsBounded(fast && Limits.maxStructuralWork > Text.size() &&
+                      Limits.maxArrayElements > Text.size() &&
+                      Limits.maxObjectMembers > Text.size()),
+        decoded(Document.decoding) {
     doc.reset();
     doc.nodes.expect(Text.size());
     doc.text = begin;
@@ -80,17 +86,18 @@ private:
   uint32_t firstDuplicateName();
 
   void skipWhitespace() {
+    // Most tokens follow the last with no whitespace between them.
+    if (cursor == end || *cursor > ' ')
+      return;
     if (fast) {
-      if (cursor != end && *cursor <= ' ') {
-        // One space, as many encoders write after each comma and colon,
-        // is stepped over without a block scan.
-        if (*cursor == ' ' && end - cursor >= 2 && cursor[1] > ' ')
-          ++cursor;
-        else
-          cursor = qxlower::detail::skipJsonWhitespace(cursor, end);
-        // The container's text is no longer its canonical text.
-        openSpanned = false;
-      }
+      // One space, as many encoders write after each comma and colon, is
+      // stepped over without a block scan.
+      if (*cursor == ' ' && end - cursor >= 2 && cursor[1] > ' ')
+        ++cursor;
+      else
+        cursor = qxlower::detail::skipJsonWhitespace(cursor, end);
+      // The container's text is no longer its canonical text.
+      openSpanned = false;
       return;
     }
     constexpr uint64_t Spaces = 0x2020202020202020;
@@ -109,7 +116,7 @@ private:
 
   /// Appends \p Node, within the nodes' 32-bit index. Inline: every value
   /// and member name comes here.
-  Error append(CompactNode Node, const char *At) {
+  LLVM_ATTRIBUTE_ALWAYS_INLINE Error append(CompactNode Node, const char *At) {
     if (Node.kind() == CompactNode::Number ||
         Node.kind() == CompactNode::DecodedString)
       openSpanned = false;
@@ -120,7 +127,8 @@ private:
   /// Counts one more element or member of the innermost open container,
   /// starting at \p At, within its limit.
   Error countElement(const char *At);
-  Error chargeOutput(uint64_t Count, const char *At) {
+  LLVM_ATTRIBUTE_ALWAYS_INLINE Error chargeOutput(uint64_t Count,
+                                                  const char *At) {
     if (LimitFault Fault = counts.chargeOutput(Count))
       return fail(Fault, At);
     return Error::success();
@@ -130,9 +138,11 @@ private:
   Error closeContainer();
   /// After '{', or after the ',' at \p Comma, in an object: the member
   /// name and its ':'.
-  Error readMemberName(const char *Comma);
+  LLVM_ATTRIBUTE_ALWAYS_INLINE Error readMemberName(const char *Comma);
   Error readScalar();
-  Error readLiteral(StringRef Word, CompactNode::LiteralValue Literal);
+  /// Inline: each call's word is a constant, compared in a load or two.
+  LLVM_ATTRIBUTE_ALWAYS_INLINE Error
+  readLiteral(StringRef Word, CompactNode::LiteralValue Literal);
   Error readNumber();
   /// Reads a string at the cursor (a '"') into a node, within the string
   /// limits, and charges its canonical length.
@@ -166,6 +176,12 @@ private:
   /// Whether containers whose text is canonical are marked spanned: on the
   /// fast path, for texts whose offsets fit in 32 bits.
   bool spans;
+  /// Whether the text is too short to pass the depth limit, and the limits
+  /// of structural work, elements and members, which are then not checked:
+  /// each value, and each element or member, takes a byte of its own, and
+  /// the reader counts at most one more, where it stops.
+  bool depthBounded;
+  bool countsBounded;
   /// Whether the innermost open container's text is its canonical text so
   /// far: no whitespace, and only views, literals and spanned containers in
   /// it. Saved into its node, with where it starts, while another is open
@@ -253,6 +269,10 @@ uint32_t StrictJsonReader::firstDuplicateName() {
 
 Error StrictJsonReader::countElement(const char *At) {
   uint64_t Count = openCount + 1;
+  if (countsBounded) {
+    openCount = Count;
+    return Error::success();
+  }
   if (LimitFault Fault = openIsObject ? counts.checkObjectMembers(Count)
                                       : counts.checkArrayElements(Count))
     return fail(Fault, At);
@@ -266,8 +286,12 @@ Error StrictJsonReader::read() {
   while (true) {
     // A value starts here: a scalar, or a container that is opened.
     skipWhitespace();
-    if (LimitFault Fault = counts.visitValue(depth + 1))
-      return fail(Fault, cursor);
+    if (!depthBounded)
+      if (LimitFault Fault = counts.checkDepth(depth + 1))
+        return fail(Fault, cursor);
+    if (!countsBounded)
+      if (LimitFault Fault = counts.countValue())
+        return fail(Fault, cursor);
     if (cursor != end && (*cursor == '[' || *cursor == '{')) {
       bool IsObject = *cursor == '{';
       if (Error Err = openContainer(IsObject))
@@ -373,6 +397,29 @@ static void reserveMembers(std::vector<uint32_t> &Members, size_t Count) {
   Members.swap(Larger);
 }
 
+/// Appends to \p Members the member names of the object that is node
+/// \p Index, of \p Count members, whose nodes \p Nodes gives by index (the
+/// store, or its one block as an array), in the order of the names, and
+/// tells how orderMemberNames found them.
+template <typename NodeArray>
+static LLVM_ATTRIBUTE_ALWAYS_INLINE qxlower::detail::NameOrder
+orderObjectMembers(const NodeArray &Nodes, uint32_t Index, size_t Count,
+                   std::vector<uint32_t> &Members, MemberShapes *Shapes) {
+  size_t Offset = Members.size();
+  reserveMembers(Members, Offset + Count);
+  // Each name is followed by its value, and the next name by that value's
+  // last node.
+  uint32_t Name = Index + 1;
+  for (size_t I = 0; I < Count; ++I) {
+    Members.push_back(Name);
+    const CompactNode &Value = Nodes[Name + 1];
+    Name = Value.isContainer() ? Value.subtreeEnd() : Name + 2;
+  }
+  uint32_t *Names = Members.data() + Offset;
+  return qxlower::detail::orderMemberNames(
+      Names, Count, [&](uint32_t Name) { return Nodes[Name].text(); }, Shapes);
+}
+
 Error StrictJsonReader::closeContainer() {
   CompactNodeStore &Nodes = doc.nodes;
   uint32_t Index = open;
@@ -385,18 +432,15 @@ Error StrictJsonReader::closeContainer() {
   if (openIsObject && openCount != 0) {
     std::vector<uint32_t> &Members = doc.memberOrder;
     size_t Offset = Members.size();
-    reserveMembers(Members, Offset + openCount);
-    for (uint32_t Name = Index + 1; Name < Nodes.size();
-         Name = valueEnd(Name + 1))
-      Members.push_back(Name);
-    uint32_t *Names = Members.data() + Offset;
-    size_t Count = Members.size() - Offset;
     // On the fast path, names already in order, each before the next, are
     // neither sorted nor searched for a repeat, and an object of a shape
     // kept takes its order.
-    qxlower::detail::NameOrder Order = qxlower::detail::orderMemberNames(
-        Names, Count, [&](uint32_t Name) { return Nodes[Name].text(); },
-        fast ? &doc.shapes : nullptr);
+    MemberShapes *Shapes = fast ? &doc.shapes : nullptr;
+    qxlower::detail::NameOrder Order =
+        Nodes.singleBlock()
+            ? orderObjectMembers(Nodes.singleBlock(), Index, openCount, Members,
+                                 Shapes)
+            : orderObjectMembers(Nodes, Index, openCount, Members, Shapes);
     if (Order == qxlower::detail::NameOrder::Repeated)
       return duplicateName(firstDuplicateName());
     Spanned = Spanned && Order == qxlower::detail::NameOrder::InOrder;
@@ -444,6 +488,11 @@ Error StrictJsonReader::readMemberName(const char *Comma) {
   if (doc.nodes.size() - 1 == duplicateToLocate)
     return make_error<StrictJsonError>(FaultKind::DuplicateMemberName, text,
                                        NameStart - begin);
+  // Most encoders write the colon right after the name.
+  if (LLVM_LIKELY(cursor != end && *cursor == ':')) {
+    ++cursor;
+    return Error::success();
+  }
   skipWhitespace();
   if (cursor == end)
     return fail(fault::EndOfText, cursor);
@@ -474,7 +523,8 @@ Error StrictJsonReader::readScalar() {
 
 Error StrictJsonReader::readLiteral(StringRef Word,
                                     CompactNode::LiteralValue Literal) {
-  if (StringRef(cursor, end - cursor).take_front(Word.size()) != Word)
+  if (size_t(end - cursor) < Word.size() ||
+      std::memcmp(cursor, Word.data(), Word.size()) != 0)
     return fail(fault::InvalidLiteral, cursor);
   if (Error Err = chargeOutput(Word.size(), cursor))
     return Err;

@@ -87,6 +87,33 @@ TEST(MemberOrderTest, DifferentPrefixesOrderNamesByUtf16) {
             << ::testing::PrintToString(Names[R]);
 }
 
+TEST(MemberOrderTest, NamesInTextOrderAreCheckedByUtf16) {
+  // The check of an object's names in text order, on every pair of names
+  // that start with the same or different characters from each UTF-8
+  // length class and from both sides of U+E000 and U+10000, and the empty
+  // name.
+  const char *Characters[] = {"",
+                              "a",
+                              "\x7F",
+                              "\xC3\xA9",
+                              "\xED\x9F\xBF",
+                              "\xEE\x80\x80",
+                              "\xEF\xBD\xA1",
+                              "\xF0\x9F\x98\x80",
+                              "\xF4\x8F\xBF\xBF"};
+  std::vector<std::string> Names;
+  for (const char *First : Characters)
+    for (const char *Second : {"", "a", "\xEF\xBF\xBD", "\xF0\x90\x80\x80"})
+      Names.push_back(std::string(First) + Second);
+  for (const std::string &Left : Names)
+    for (const std::string &Right : Names)
+      ASSERT_EQ(qxlower::detail::memberNameBefore(Left, Right),
+                compareMemberNames(cantFail(decodeUtf8ToUtf16(Left)),
+                                   cantFail(decodeUtf8ToUtf16(Right))))
+          << ::testing::PrintToString(Left) << " "
+          << ::testing::PrintToString(Right);
+}
+
 } // namespace
 
 TEST(MemberOrderTest, BucketsOfTwoInATreeObjectOfMoreThan256Members) {

@@ -110,6 +110,11 @@ const Refusal Refusals[] = {
     {"\"abc", "unexpected end of text", "4 (line 1, column 5)"},
     {"\"\\u12", "unexpected end of text", "5 (line 1, column 6)"},
     {"tru", "invalid literal", "0 (line 1, column 1)"},
+    {"[fals", "invalid literal", "1 (line 1, column 2)"},
+    // Literals wrong in their last letter.
+    {"[trux]", "invalid literal", "1 (line 1, column 2)"},
+    {"nulL", "invalid literal", "0 (line 1, column 1)"},
+    {"{\"a\":falsE}", "invalid literal", "5 (line 1, column 6)"},
     // Bad escapes.
     {R"("\x")", "invalid escape sequence", "1 (line 1, column 2)"},
     {R"("\U0041")", "invalid escape sequence", "1 (line 1, column 2)"},
@@ -170,6 +175,8 @@ const Refusal Refusals[] = {
     {"[,1]", "unexpected character", "1 (line 1, column 2)"},
     {"[1 2]", "expected ',' or ']'", "3 (line 1, column 4)"},
     {"{\"a\" 1}", "expected ':' after member name", "5 (line 1, column 6)"},
+    {"{\"a\":1,\"b\"\n:2,\"c\"}", "expected ':' after member name",
+     "17 (line 2, column 7)"},
     {"{\"a\":1 \"b\":2}", "expected ',' or '}'", "7 (line 1, column 8)"},
     {"{a:1}", "expected member name", "1 (line 1, column 2)"},
     {"{1:1}", "expected member name", "1 (line 1, column 2)"},
@@ -302,6 +309,34 @@ TEST(StrictJsonReaderTest, HoldsEveryLimitWhileReading) {
     EXPECT_EQ(
         Refused.substr(0, Refused.find(" (line")),
         bindingError(std::string(Case.Message) + " at byte " + Case.Position));
+  }
+}
+
+TEST(StrictJsonReaderTest, HoldsTheLimitsATruncatedTextReachesAtItsEnd) {
+  // A text cut short is counted one value deeper and one value more at its
+  // end than it has bytes, and that limit is refused there, before the end
+  // of the text is: a limit as large as the text is still held.
+  using L = CanonicalJsonLimits;
+  struct {
+    uint64_t L::*Field;
+    const char *Text;
+    uint64_t Limit;
+    const char *Refusal;
+  } Cases[] = {
+      {&L::maxStructuralWork, "[", 1,
+       "structural work limit exceeded at byte 1"},
+      {&L::maxStructuralWork, "[[", 2,
+       "structural work limit exceeded at byte 2"},
+      {&L::maxDepth, "[", 1, "maximum depth exceeded at byte 1"},
+      {&L::maxDepth, "[[", 2, "maximum depth exceeded at byte 2"},
+      {&L::maxDepth, "[[", 3, "unexpected end of text at byte 2"},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Text);
+    std::string Refused =
+        canonicalFromText(Case.Text, limitsWith(Case.Field, Case.Limit));
+    EXPECT_EQ(Refused.substr(0, Refused.find(" (line")),
+              bindingError(Case.Refusal));
   }
 }
 
