@@ -108,6 +108,10 @@ public:
     return LimitFault();
   }
 
+  /// Adds \p Count bytes of canonical text that the caller knows to be
+  /// within maxOutputBytes, without checking them.
+  void addOutput(uint64_t Count) { outputBytes += Count; }
+
   /// Starts the counts again from zero, for the next value.
   void reset() {
     visitedValues = 0;

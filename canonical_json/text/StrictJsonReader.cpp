@@ -37,6 +37,12 @@ namespace {
 /// No node: the parent of the root.
 constexpr uint32_t NoNode = ~uint32_t(0);
 
+/// A bound, with room to spare, on the bytes of canonical text that a
+/// token writes for each byte of its text: "1e20" (four bytes) writes 21,
+/// and no number writes more than 24; a string, a literal or a punctuation
+/// mark writes at most its own bytes, an opening bracket two.
+constexpr uint64_t OutputPerTextByte = 32;
+
 /// The reader of one text into a CompactDocument: a cursor, the open
 /// containers (linked through their nodes) and the running counts that the
 /// limits are held against.
@@ -55,6 +61,10 @@ public:
         countsBounded(fast && Limits.maxStructuralWork > Text.size() &&
                       Limits.maxArrayElements > Text.size() &&
                       Limits.maxObjectMembers > Text.size()),
+        stringsBounded(fast && Limits.maxStringBytes >= Text.size() &&
+                       Limits.maxTotalStringBytes >= Text.size()),
+        outputBounded(fast &&
+                      Limits.maxOutputBytes / OutputPerTextByte >= Text.size()),
         decoded(Document.decoding) {
     doc.reset();
     doc.nodes.expect(Text.size());
@@ -129,6 +139,10 @@ private:
   Error countElement(const char *At);
   LLVM_ATTRIBUTE_ALWAYS_INLINE Error chargeOutput(uint64_t Count,
                                                   const char *At) {
+    if (outputBounded) {
+      counts.addOutput(Count);
+      return Error::success();
+    }
     if (LimitFault Fault = counts.chargeOutput(Count))
       return fail(Fault, At);
     return Error::success();
@@ -182,6 +196,14 @@ private:
   /// the reader counts at most one more, where it stops.
   bool depthBounded;
   bool countsBounded;
+  /// Whether the text is too short to pass the string limits, which are
+  /// then not checked: a string's bytes, and all strings' together, come
+  /// from bytes of the text, one or more each.
+  bool stringsBounded;
+  /// Whether the text is too short to pass the output limit, which is then
+  /// not checked (the bytes are still counted): no token's canonical text
+  /// is longer than OutputPerTextByte bytes for each byte of its text.
+  bool outputBounded;
   /// Whether the innermost open container's text is its canonical text so
   /// far: no whitespace, and only views, literals and spanned containers in
   /// it. Saved into its node, with where it starts, while another is open
@@ -776,8 +798,9 @@ Error StrictJsonReader::readString() {
     if (LLVM_LIKELY(Scan.valid && Scan.stop != end && *Scan.stop == '"')) {
       uint64_t Length = Scan.stop - Content;
       cursor = Scan.stop + 1;
-      if (LimitFault Fault = counts.countString(Length))
-        return fail(Fault, Start);
+      if (!stringsBounded)
+        if (LimitFault Fault = counts.countString(Length))
+          return fail(Fault, Start);
       if (Error Err = chargeOutput(2 + Length, Start))
         return Err;
       return append(CompactNode::view(CompactNode::String, Content, Length),
@@ -825,8 +848,9 @@ LLVM_ATTRIBUTE_NOINLINE Error StrictJsonReader::readStringInRuns() {
       return fail(Fault, Start);
   }
   ++cursor;
-  if (LimitFault Fault = counts.countString(Length))
-    return fail(Fault, Start);
+  if (!stringsBounded)
+    if (LimitFault Fault = counts.countString(Length))
+      return fail(Fault, Start);
   if (Error Err = chargeOutput(2 + Length + Extra, Start))
     return Err;
   if (!Escaped)

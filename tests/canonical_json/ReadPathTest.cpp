@@ -37,12 +37,13 @@ namespace {
 /// The canonical text of \p Text on \p Path, or the text of its error.
 /// The text is read from a copy of its exact size, so that a read past its
 /// end is one past the allocation, which the sanitizers see.
-std::string readOn(ReadPath Path, StringRef Text) {
+std::string readOn(ReadPath Path, StringRef Text,
+                   const CanonicalJsonLimits &Limits = unlimitedLimits()) {
   ScopedReadPath Scope(Path);
   std::unique_ptr<char[]> Copy(new char[Text.size()]);
   std::copy(Text.begin(), Text.end(), Copy.get());
-  Expected<std::string> Result = canonicalizeJsonText(
-      StringRef(Copy.get(), Text.size()), unlimitedLimits());
+  Expected<std::string> Result =
+      canonicalizeJsonText(StringRef(Copy.get(), Text.size()), Limits);
   if (!Result)
     return "error: " + toString(Result.takeError());
   return *Result;
@@ -101,6 +102,39 @@ TEST(ReadPathTest, StringFaultsAtEveryPlaceOfABlock) {
           expectSameOnBothPaths("{\"" + Body + "\":1}");
           expectSameOnBothPaths("[\"" + Body);
         }
+}
+
+TEST(ReadPathTest, EveryLimitFromZeroToFarBeyondTheText) {
+  // The fast path leaves unchecked the limits that a text is too short to
+  // reach: each limit, at every value from zero to forty times the text's
+  // size, must still pass or refuse as the reference path does, at the same
+  // byte. Numbers that write far more than their text, escapes that write
+  // less, names, UTF-8 and texts cut short.
+  using L = CanonicalJsonLimits;
+  uint64_t L::*const Fields[] = {&L::maxOutputBytes,      &L::maxDepth,
+                                 &L::maxStructuralWork,   &L::maxStringBytes,
+                                 &L::maxTotalStringBytes, &L::maxArrayElements,
+                                 &L::maxObjectMembers};
+  const char *const Texts[] = {
+      "[1e20,1e20,1e20,1e20]",
+      "[-9e20,1E+20,5e-324,1e9]",
+      "\"abcdefghijklmnop\"",
+      "\"\\u0041\\u00e9\\n\\/\\\"\xC3\xA9\xF0\x9F\x98\x80\"",
+      "{\"name\":\"x\\ty\",\"b\":[[1e20],{\"\":true}],\"c\":null}",
+      "[ \"a\" , [ { } ] , 1e20 ]",
+      "[[[\"abcdefgh",
+      "{\"a\":1e20",
+  };
+  for (const char *Text : Texts)
+    for (uint64_t L::*Field : Fields) {
+      uint64_t Size = StringRef(Text).size();
+      for (uint64_t Limit = 0; Limit <= 40 * Size; ++Limit) {
+        CanonicalJsonLimits Limits = limitsWith(Field, Limit);
+        ASSERT_EQ(readOn(ReadPath::Fast, Text, Limits),
+                  readOn(ReadPath::Reference, Text, Limits))
+            << "text: " << Text << ", limit " << Limit;
+      }
+    }
 }
 
 TEST(ReadPathTest, WhitespaceRunsOfEveryLength) {
