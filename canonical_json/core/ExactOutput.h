@@ -103,6 +103,16 @@ public:
     return Taken;
   }
 
+  /// Where the next byte goes, for a writer that keeps its place in a
+  /// register over many writes and hands it back with seek().
+  char *position() const { return cursor; }
+  /// Where the follower is next told (the end, without one): the bytes
+  /// from position() up to it may be written with no further check.
+  char *stop() const { return limit; }
+  /// Moves on to \p Position, after the caller wrote every byte before it,
+  /// between position() and stop().
+  void seek(char *Position) { cursor = Position; }
+
   /// Writes the \p Size bytes at \p Data.
   void write(const char *Data, size_t Size) {
     if (Size > size_t(limit - cursor))

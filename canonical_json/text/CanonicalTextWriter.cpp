@@ -26,6 +26,79 @@ struct WriteFrame {
   bool object;
 };
 
+/// The output while nodes are written: its place and the follower's next
+/// stop held as locals, which stay in registers because no byte written can
+/// change them. The ExactOutput is brought up to date only around the
+/// writes that pass the stop and the strings written with escapes.
+class Pen {
+public:
+  explicit Pen(ExactOutput &Out)
+      : out(Out), cursor(Out.position()), limit(Out.stop()) {}
+
+  /// The next \p Size bytes, for the caller to fill, when they end before
+  /// the follower is next told; else nullptr, and nothing taken.
+  LLVM_ATTRIBUTE_ALWAYS_INLINE char *takeBeforeLimit(size_t Size) {
+    if (LLVM_UNLIKELY(Size > size_t(limit - cursor)))
+      return nullptr;
+    char *Taken = cursor;
+    cursor += Size;
+    return Taken;
+  }
+
+  /// Whether the next \p Size bytes end before the follower is next told.
+  LLVM_ATTRIBUTE_ALWAYS_INLINE bool fits(size_t Size) const {
+    return Size <= size_t(limit - cursor);
+  }
+  /// The next \p Size bytes, which fit(), for the caller to fill.
+  LLVM_ATTRIBUTE_ALWAYS_INLINE char *take(size_t Size) {
+    char *Taken = cursor;
+    cursor += Size;
+    return Taken;
+  }
+
+  LLVM_ATTRIBUTE_ALWAYS_INLINE void put(char Byte) {
+    if (LLVM_UNLIKELY(cursor == limit))
+      return through([&](ExactOutput &Out) { Out.put(Byte); });
+    *cursor++ = Byte;
+  }
+
+  /// Writes the \p Size bytes at \p Data.
+  LLVM_ATTRIBUTE_ALWAYS_INLINE void write(const char *Data, size_t Size) {
+    if (char *To = takeBeforeLimit(Size))
+      return copyText(To, Data, Size);
+    through([&](ExactOutput &Out) { Out.write(Data, Size); });
+  }
+
+  /// As ExactOutput::writeBounded.
+  template <size_t MaxSize, typename Filler>
+  LLVM_ATTRIBUTE_ALWAYS_INLINE void writeBounded(Filler Fill) {
+    if (size_t(limit - cursor) >= MaxSize) {
+      cursor = Fill(cursor);
+      return;
+    }
+    through([&](ExactOutput &Out) { Out.writeBounded<MaxSize>(Fill); });
+  }
+
+  /// Hands \p Write the output, up to date, and takes up its place after.
+  template <typename Writer> void through(Writer Write) {
+    out.seek(cursor);
+    Write(out);
+    cursor = out.position();
+    limit = out.stop();
+  }
+
+  void finish() {
+    out.seek(cursor);
+    out.finish();
+  }
+
+private:
+  ExactOutput &out;
+  char *cursor;
+  /// ExactOutput::stop(): writes before it need no other check.
+  char *limit;
+};
+
 } // namespace
 
 /// Writes \p Separator, the name with escapes that is node \p Name, and its
@@ -40,9 +113,10 @@ writeDecodedName(char Separator, const CompactNode &Name, ExactOutput &Out) {
 /// Writes \p Separator, the name of the member whose name is node \p Name,
 /// and its colon: a name without escapes in one piece.
 static LLVM_ATTRIBUTE_ALWAYS_INLINE void
-writeName(char Separator, const CompactNode &Name, ExactOutput &Out) {
+writeName(char Separator, const CompactNode &Name, Pen &Out) {
   if (LLVM_UNLIKELY(Name.kind() != CompactNode::String))
-    return writeDecodedName(Separator, Name, Out);
+    return Out.through(
+        [&](ExactOutput &Whole) { writeDecodedName(Separator, Name, Whole); });
   size_t Size = Name.size();
   char *To = Out.takeBeforeLimit(Size + 4);
   if (LLVM_UNLIKELY(!To)) {
@@ -58,6 +132,51 @@ writeName(char Separator, const CompactNode &Name, ExactOutput &Out) {
   To[Size + 3] = ':';
 }
 
+/// The words of the literals, by LiteralValue, each in a piece of 8 bytes.
+static constexpr char LiteralWords[3][8] = {"null", "true", "false"};
+
+/// Writes \p Separator and the member whose name is \p Name and whose
+/// value is \p Value, in one piece with one check of its room, when the
+/// name has no escapes and the value is a literal, a verbatim number or a
+/// string without escapes; else writes nothing and returns false. Most
+/// members are such.
+static LLVM_ATTRIBUTE_ALWAYS_INLINE bool
+writeScalarMember(char Separator, const CompactNode &Name,
+                  const CompactNode &Value, Pen &Out) {
+  if (Name.kind() != CompactNode::String)
+    return false;
+  const char *From;
+  size_t ValueSize;
+  switch (Value.kind()) {
+  case CompactNode::String:
+    // With its quotes, which the text holds around it.
+    From = Value.bytes() - 1;
+    ValueSize = Value.size() + 2;
+    break;
+  case CompactNode::VerbatimNumber:
+    From = Value.bytes();
+    ValueSize = Value.size();
+    break;
+  case CompactNode::Literal: {
+    unsigned Word = unsigned(Value.literalValue());
+    From = LiteralWords[Word];
+    ValueSize = 4 + (Word == 2);
+    break;
+  }
+  default:
+    return false;
+  }
+  size_t NameSize = Name.size() + 2;
+  if (LLVM_UNLIKELY(!Out.fits(NameSize + ValueSize + 2)))
+    return false;
+  char *To = Out.take(NameSize + ValueSize + 2);
+  To[0] = Separator;
+  copyText(To + 1, Name.bytes() - 1, NameSize);
+  To[NameSize + 1] = ':';
+  copyText(To + NameSize + 2, From, ValueSize);
+  return true;
+}
+
 /// Writes the string with escapes that is node \p Node. Out of line, as
 /// writeDecodedName.
 static LLVM_ATTRIBUTE_NOINLINE void writeDecodedString(const CompactNode &Node,
@@ -69,8 +188,8 @@ static LLVM_ATTRIBUTE_NOINLINE void writeDecodedString(const CompactNode &Node,
 /// down its first elements or names, each level one bracket before the
 /// next, to a scalar or an empty container, which knows where it is.
 template <typename NodeArray>
-static const char *spanStart(const CompactDocument &Document,
-                             const NodeArray &Nodes, uint32_t Index) {
+static const char *spanStart(const CompactDocument &Document, NodeArray Nodes,
+                             uint32_t Index) {
   uint32_t Levels = 0;
   for (; Nodes[Index].isContainer() && Nodes[Index].size() != 0; ++Index)
     ++Levels;
@@ -97,14 +216,12 @@ static const char *spanStart(const CompactDocument &Document,
 /// written whole.
 template <typename NodeArray>
 static LLVM_ATTRIBUTE_ALWAYS_INLINE bool
-writeWhole(const CompactDocument &Document, const NodeArray &Nodes,
-           uint32_t Index, const CompactNode &Node, ExactOutput &Out) {
-  // The words of the literals, by LiteralValue, each in a piece of 8 bytes.
-  static constexpr char Words[3][8] = {"null", "true", "false"};
+writeWhole(const CompactDocument &Document, NodeArray Nodes, uint32_t Index,
+           const CompactNode &Node, Pen &Out) {
   switch (Node.kind()) {
   case CompactNode::Literal: {
     unsigned Word = unsigned(Node.literalValue());
-    Out.write(Words[Word], 4 + (Word == 2));
+    Out.write(LiteralWords[Word], 4 + (Word == 2));
     return true;
   }
   case CompactNode::Number:
@@ -119,7 +236,7 @@ writeWhole(const CompactDocument &Document, const NodeArray &Nodes,
     Out.write(Node.bytes() - 1, Node.size() + 2);
     return true;
   case CompactNode::DecodedString:
-    writeDecodedString(Node, Out);
+    Out.through([&](ExactOutput &Whole) { writeDecodedString(Node, Whole); });
     return true;
   case CompactNode::Array:
   case CompactNode::Object:
@@ -128,7 +245,7 @@ writeWhole(const CompactDocument &Document, const NodeArray &Nodes,
       return true;
     }
     if (Node.isSpanned()) {
-      Out.write(spanStart(Document, Nodes, Index), Node.spanField());
+      Out.write(spanStart<NodeArray>(Document, Nodes, Index), Node.spanField());
       return true;
     }
     return false;
@@ -145,18 +262,20 @@ static WriteFrame openFrame(uint32_t Index, const CompactNode &Node) {
 }
 
 /// Writes the canonical text of \p Document, whose nodes \p Nodes gives by
-/// index: the store itself, or its one block as an array. Each open
-/// container writes its members in a loop of its own; only a member that is
-/// itself a container to write member by member opens a frame.
+/// index: the store itself (by reference), or its one block as an array.
+/// Each open container writes its members in a loop of its own; only a
+/// member that is itself a container to write member by member opens a
+/// frame.
 template <typename NodeArray>
-static void writeNodes(const CompactDocument &Document, const NodeArray &Nodes,
-                       ExactOutput &Out) {
+static void writeNodes(const CompactDocument &Document, NodeArray Nodes,
+                       ExactOutput &Whole) {
+  Pen Out(Whole);
   const uint32_t *Members = Document.memberOrder.data();
   // Reserved whole, to the deepest nesting: one allocation, none for a
   // shallow text.
   SmallVector<WriteFrame, 16> Open;
   Open.reserve(Document.depth);
-  if (!writeWhole(Document, Nodes, 0, Nodes[0], Out))
+  if (!writeWhole<NodeArray>(Document, Nodes, 0, Nodes[0], Out))
     Open.push_back(openFrame(0, Nodes[0]));
 
   while (!Open.empty()) {
@@ -167,10 +286,14 @@ static void writeNodes(const CompactDocument &Document, const NodeArray &Nodes,
     if (Top.object) {
       while (Next != End) {
         uint32_t Name = Members[Next++];
+        const CompactNode &Value = Nodes[Name + 1];
+        if (writeScalarMember(Separator, Nodes[Name], Value, Out)) {
+          Separator = ',';
+          continue;
+        }
         writeName(Separator, Nodes[Name], Out);
         Separator = ',';
-        const CompactNode &Value = Nodes[Name + 1];
-        if (writeWhole(Document, Nodes, Name + 1, Value, Out))
+        if (writeWhole<NodeArray>(Document, Nodes, Name + 1, Value, Out))
           continue;
         Opened = true;
         Top.next = Next;
@@ -185,7 +308,7 @@ static void writeNodes(const CompactDocument &Document, const NodeArray &Nodes,
         uint32_t Element = Next;
         const CompactNode &Value = Nodes[Element];
         Next = Value.isContainer() ? Value.subtreeEnd() : Element + 1;
-        if (writeWhole(Document, Nodes, Element, Value, Out))
+        if (writeWhole<NodeArray>(Document, Nodes, Element, Value, Out))
           continue;
         Opened = true;
         Top.next = Next;
@@ -223,5 +346,5 @@ void qxlower::writeCanonicalText(const CompactDocument &Document, char *Room,
   // A document in one block is read as an array, one load a node.
   if (const CompactNode *Block = Document.nodes.singleBlock())
     return writeNodes(Document, Block, Out);
-  writeNodes(Document, Document.nodes, Out);
+  writeNodes<const CompactNodeStore &>(Document, Document.nodes, Out);
 }

@@ -16,6 +16,7 @@
 #include "gtest/gtest.h"
 
 #include <string>
+#include <vector>
 
 using namespace llvm;
 using namespace qxlower;
@@ -60,6 +61,42 @@ TEST(CanonicalTextWriterTest, WritesEveryNestingAsTheTreeRoadDoes) {
     SCOPED_TRACE(Text);
     EXPECT_EQ(canonicalFromText(Text), canonicalFromLlvmTree(Text));
   }
+}
+
+TEST(CanonicalTextWriterTest, WritesMembersOfEverySizeAsTheTreeRoadDoes) {
+  // A member whose value is a literal, a number or a string is written in
+  // one piece: names and values of each size its copies tell apart, around
+  // 4, 8, 16 and 32 bytes, in objects whose members are out of order, so
+  // that they are written member by member.
+  const size_t Sizes[] = {0,  1,  2,  3,  4,  6,  7,  8,
+                          14, 15, 16, 17, 30, 31, 32, 33};
+  // Numbers whose text is canonical (of 1 to 15 digits, and two of 18 and
+  // 20 bytes) and one rewritten.
+  std::vector<std::string> Values = {"null",
+                                     "true",
+                                     "false",
+                                     "1.5e3",
+                                     "29.057498729143987",
+                                     "-0.19793960416252043"};
+  for (size_t Size : Sizes) {
+    Values.push_back("\"" + std::string(Size, 's') + "\"");
+    if (Size != 0 && Size <= 15)
+      Values.push_back(std::string(Size, '7'));
+  }
+  std::string Text = "[";
+  for (size_t Size : Sizes) {
+    std::string Name(Size, 'n');
+    for (const std::string &Value : Values) {
+      if (Text.size() > 1)
+        Text += ',';
+      Text +=
+          "{\"z" + Name + "\":" + Value + ",\"" + Name + "\":" + Value + "}";
+    }
+  }
+  Text += "]";
+  std::string Expected = canonicalFromLlvmTree(Text);
+  ASSERT_EQ(Expected.find("error"), std::string::npos);
+  EXPECT_EQ(canonicalFromText(Text), Expected);
 }
 
 TEST(CanonicalTextWriterTest, WritesADocumentOfManyBlocksAsTheTreeRoadDoes) {
