@@ -79,12 +79,14 @@ TEST(MemberOrderTest, DifferentPrefixesOrderNamesByUtf16) {
     Prefixes.push_back(qxlower::detail::memberOrderPrefix(Name));
   }
   for (size_t L = 0; L < Names.size(); ++L)
-    for (size_t R = 0; R < Names.size(); ++R)
-      if (Prefixes[L] != Prefixes[R])
-        ASSERT_EQ(Prefixes[L] < Prefixes[R],
-                  compareMemberNames(Units[L], Units[R]))
-            << ::testing::PrintToString(Names[L]) << " "
-            << ::testing::PrintToString(Names[R]);
+    for (size_t R = 0; R < Names.size(); ++R) {
+      if (Prefixes[L] == Prefixes[R])
+        continue;
+      ASSERT_EQ(Prefixes[L] < Prefixes[R],
+                compareMemberNames(Units[L], Units[R]))
+          << ::testing::PrintToString(Names[L]) << " "
+          << ::testing::PrintToString(Names[R]);
+    }
 }
 
 TEST(MemberOrderTest, NamesInTextOrderAreCheckedByUtf16) {
