@@ -74,7 +74,7 @@ JsonTextCanonicalizer::canonicalizeInto(StringRef Text,
 Expected<size_t> JsonTextCanonicalizer::read(StringRef Text) {
   CompactDocument &Document = room->document;
   if (Error Err = readStrictJsonInto(Text, limits, options, Document))
-    return std::move(Err);
+    return Err;
   return size_t(Document.canonicalLength);
 }
 

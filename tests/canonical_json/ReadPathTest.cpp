@@ -405,11 +405,13 @@ const StringRef IntendedRefusals[] = {
 /// files refused, i_ files either.
 void expectVerdict(StringRef Name, StringRef Result) {
   bool Refused = Result.take_front(7) == "error: ";
-  if (Name.take_front(2) == "n_")
+  if (Name.take_front(2) == "n_") {
     EXPECT_TRUE(Refused) << Name.str() << " accepted: " << Result.str();
-  if (Name.take_front(2) == "y_")
+  }
+  if (Name.take_front(2) == "y_") {
     EXPECT_EQ(Refused, llvm::is_contained(IntendedRefusals, Name))
         << Name.str() << ": " << Result.str();
+  }
 }
 
 TEST(ReadPathTest, TheJsonTestSuite) {
