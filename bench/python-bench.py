@@ -8,7 +8,8 @@ Usage: python-bench.py OUT_JSON DOCUMENT...   (PYTHONPATH holds the module)
   dumps(obj)          against json.dumps(obj, ...same...).encode() and
                       rfc8785_pure.serialize(obj) (bench/rfc8785_pure.py)
   threads             n = min(4, cores) threads calling canonicalize on the
-                      large documents: throughput against one thread
+                      large documents for the same 0.3 s: calls a second
+                      against one thread's
 
 Each run times a call repeated enough to last about RUN seconds; the runs
 of the peers of one document alternate, so that a slower moment of a
@@ -63,17 +64,28 @@ def least_times(peers):
     return best
 
 
-def threaded_throughput(text, threads, calls):
+def threaded_throughput(text, threads, seconds):
     """Calls a second of canonicalize(text) in threads threads at once, and
     the process's minor page faults a call meanwhile (a thread's first call
-    among them, which makes its room)."""
-    barrier = threading.Barrier(threads + 1)
+    among them, which makes its room).
 
-    def work():
+    Each thread calls until the same moment, so a thread that the shared
+    machine holds back for a while costs the calls it misses, not the wait
+    of every other thread for it at the end; the time runs until the last
+    call returns."""
+    barrier = threading.Barrier(threads + 1)
+    counts = [0] * threads
+
+    def work(index):
         barrier.wait()
-        for _ in range(calls):
+        end = time.perf_counter() + seconds
+        calls = 0
+        while calls == 0 or time.perf_counter() < end:
             qcj.canonicalize(text)
-    workers = [threading.Thread(target=work) for _ in range(threads)]
+            calls += 1
+        counts[index] = calls
+    workers = [threading.Thread(target=work, args=(index,))
+               for index in range(threads)]
     for worker in workers:
         worker.start()
     barrier.wait()
@@ -81,9 +93,9 @@ def threaded_throughput(text, threads, calls):
     start = time.perf_counter()
     for worker in workers:
         worker.join()
-    seconds = time.perf_counter() - start
+    elapsed = time.perf_counter() - start
     faults = resource.getrusage(resource.RUSAGE_SELF).ru_minflt - faults
-    return threads * calls / seconds, faults / (threads * calls)
+    return sum(counts) / elapsed, faults / sum(counts)
 
 
 def main():
@@ -118,19 +130,17 @@ def main():
 
     threads = min(4, os.cpu_count() or 1)
     print(f"\nthreads: {threads} threads calling canonicalize at once against one"
-          f" (target >= {0.75 * threads:.2f}x), least of {RUNS} runs"
+          f" (target >= {0.75 * threads:.2f}x), each for 0.3 s, the best of {RUNS} runs"
           f" (load average {' '.join(report['load'])})")
     report["threads"] = {"count": threads, "documents": []}
     for path in paths:
         text = path.read_bytes()
         if len(text) < (1 << 20):
             continue
-        calls = max(2, int(0.3 / max(1e-9, min(least_times(
-            {"one": lambda: qcj.canonicalize(text)}).values()))))
         one = many = (0.0, 0.0)
         for _ in range(RUNS):
-            one = max(one, threaded_throughput(text, 1, calls))
-            many = max(many, threaded_throughput(text, threads, calls))
+            one = max(one, threaded_throughput(text, 1, 0.3))
+            many = max(many, threaded_throughput(text, threads, 0.3))
         report["threads"]["documents"].append(
             {"document": path.stem, "one": one[0], "many": many[0],
              "ratio": many[0] / one[0], "faults-one": one[1], "faults-many": many[1]})
