@@ -7,6 +7,7 @@
 #include "canonicalize/PlatformFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 using namespace llvm;
@@ -28,13 +29,20 @@ struct LinePipeline::Job : PoolTask {
   bool mapOutput = false;
 };
 
-/// Maps the pages of \p Room's capacity in one call, where \p Map asks for
-/// it, rather than a fault a page.
-template <typename Buffer> static void mapRoom(Buffer &Room, bool &Map) {
+/// Maps the pages of the first \p Bytes of \p Room's capacity (all of it
+/// by default) in one call, where \p Map asks for it, rather than a fault
+/// a page.
+template <typename Buffer>
+static void mapRoom(Buffer &Room, bool &Map, size_t Bytes = SIZE_MAX) {
   if (!Map)
     return;
   Map = false;
-  adviseLargeBuffer(Room.data(), Room.capacity());
+  adviseLargeBuffer(Room.data(), std::min(Room.capacity(), Bytes));
+}
+
+/// The output of a batch of \p BatchBytes of the usual records.
+static size_t usualOutputBytes(size_t BatchBytes) {
+  return BatchBytes + BatchBytes / 4;
 }
 
 LinePipeline::LinePipeline(const LineSettings &Settings, unsigned Threads,
@@ -59,7 +67,8 @@ unsigned LinePipeline::threadsStarted() const { return pool->threadsStarted(); }
 void LinePipeline::process(Job &J, unsigned Worker) {
   BatchWork &W = *work[Worker];
   mapRoom(J.batch.input, J.mapInput);
-  mapRoom(J.batch.output, J.mapOutput);
+  // Keyed, the room for short records' digests is mapped only if used.
+  mapRoom(J.batch.output, J.mapOutput, usualOutputBytes(batchBytes));
   if (J.atOffset)
     J.readFailure = readLinesAt(positionalInput, J.chunkStart, batchBytes,
                                 J.batch.input, J.reachedEnd, W.scratch);
@@ -76,7 +85,7 @@ std::unique_ptr<LinePipeline::Job> LinePipeline::freshJob(bool Long) {
     // copies it and unmaps the old room, which stops every thread's core.
     Next->batch.input.reserve(batchBytes + 2 * MostLineReadBytes);
     // Keyed, a short record's line holds its digest too: twice the room.
-    size_t OutputBytes = batchBytes + batchBytes / 4;
+    size_t OutputBytes = usualOutputBytes(batchBytes);
     Next->batch.output.reserve(settings.keyed ? 2 * OutputBytes : OutputBytes);
     // A long input fills both from start to end, batch after batch: their
     // pages are mapped in one call each rather than a fault a page. Digests
