@@ -24,8 +24,9 @@ using namespace qxlower::detail;
 
 namespace {
 
-const TranscodePath Paths[] = {
-    TranscodePath::Blocks, TranscodePath::NarrowBlocks, TranscodePath::Scalar};
+const TranscodePath Paths[] = {TranscodePath::Blocks, TranscodePath::MidBlocks,
+                               TranscodePath::NarrowBlocks,
+                               TranscodePath::Scalar};
 
 /// One character of each UTF-8 width, a few of each (ends of ranges among
 /// them); the last ones are pairs, whose high units end in each two bits.
