@@ -14,7 +14,7 @@
 ///     UTF-8.
 ///
 /// Each runs sixteen units or bytes a step where the processor has AVX2
-/// (utf8ToUtf16 32 bytes with AVX-512, outside Windows),
+/// (utf16ToUtf8 and utf8ToUtf16 32 with AVX-512, outside Windows),
 /// eight or sixteen with SSSE3 alone (an x86-64 build asks once which it
 /// has), and a unit or a character at a time elsewhere; a TranscodePath
 /// asks for the narrower code everywhere, for the tests that hold each

@@ -164,6 +164,25 @@ TEST(Utf16TextTest, FourByteCharacterAtEveryPlace) {
   }
 }
 
+TEST(Utf16TextTest, PairsTakeTheHighUnitsLowestBits) {
+  // A pair's third byte holds the high unit's two lowest bits: pairs whose
+  // low unit ends in other bits, twice at every place of a text whose
+  // widths change at every character (across the blocks' ends).
+  const char32_t Pairs[] = {U'\x1F914', U'\x2A6D6', U'\x1F3FB', U'\xE01EF'};
+  for (char32_t Pair : Pairs) {
+    for (unsigned Place = 0; Place != 100; ++Place) {
+      std::u16string Units;
+      for (unsigned I = 0; I != 100; ++I)
+        appendUnits(Units, I == Place || I == Place + 37
+                               ? Pair
+                               : Characters[I % ThreeByte]);
+      SCOPED_TRACE(testing::Message() << std::hex << unsigned(Pair) << std::dec
+                                      << " at " << Place);
+      checkValid(Units);
+    }
+  }
+}
+
 TEST(Utf16TextTest, LoneSurrogatesKeepTheirOwnBytes) {
   // A lone surrogate among characters of each width, and one before or
   // after a pair, which stays a pair.
