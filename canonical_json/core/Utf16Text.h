@@ -13,7 +13,8 @@
 ///   - latin1ToUtf8: Latin-1, as JavaScript engines keep narrow strings, to
 ///     UTF-8.
 ///
-/// Each runs sixteen units or bytes a step where the processor has AVX2,
+/// Each runs sixteen units or bytes a step where the processor has AVX2
+/// (utf16ToUtf8 and utf8ToUtf16 32 with AVX-512, outside Windows),
 /// eight or sixteen with SSSE3 alone (an x86-64 build asks once which it
 /// has), and a unit or a character at a time elsewhere; a TranscodePath
 /// asks for the narrower code everywhere, for the tests that hold each
@@ -31,9 +32,9 @@ namespace qxlower {
 namespace detail {
 
 /// The code a conversion runs: Blocks, the widest the processor has;
-/// NarrowBlocks, the 16-byte blocks alone (SSSE3); Scalar, one unit or
-/// character at a time.
-enum class TranscodePath : uint8_t { Blocks, NarrowBlocks, Scalar };
+/// MidBlocks, the 32-byte blocks at most (AVX2); NarrowBlocks, the 16-byte
+/// blocks alone (SSSE3); Scalar, one unit or character at a time.
+enum class TranscodePath : uint8_t { Blocks, MidBlocks, NarrowBlocks, Scalar };
 
 /// Writes the UTF-8 of the \p Count UTF-16 units \p Units into \p Out, which
 /// has room for three bytes a unit, and returns the number of bytes

@@ -9,7 +9,11 @@
 ///   - QXLOWER_HAS_X86_EXTENSIONS: x86-64 with a GCC-compatible compiler,
 ///     which builds code for a later extension function by function
 ///     (`__attribute__((target(...)))`) and can ask the processor which it
-///     has (cpuid).
+///     has (cpuid);
+///   - QXLOWER_HAS_X86_512: QXLOWER_HAS_X86_EXTENSIONS, and a system whose
+///     compiler keeps the stack aligned for the 64-byte spills of 512-bit
+///     code: not Windows, where mingw-w64's GCC aligns it to 16 bytes only
+///     and an aligned spill there faults.
 ///
 /// At run time, processorFeatures(): the later extensions this processor
 /// has, asked once. Code for an extension is chosen by these, at file scope
@@ -29,6 +33,10 @@
 #define QXLOWER_HAS_X86_EXTENSIONS 1
 #endif
 
+#if defined(QXLOWER_HAS_X86_EXTENSIONS) && !defined(_WIN32)
+#define QXLOWER_HAS_X86_512 1
+#endif
+
 namespace qxlower {
 namespace detail {
 
@@ -40,6 +48,9 @@ struct ProcessorFeatures {
   bool sse41 = false;
   /// AVX2, with the system keeping the 256-bit registers (XSAVE).
   bool avx2 = false;
+  /// AVX-512 F, BW, VL and VBMI2, with the system keeping the opmask and
+  /// 512-bit registers (XSAVE), and POPCNT.
+  bool avx512 = false;
   /// The SHA-256 instructions (SHA-NI).
   bool sha = false;
 };

@@ -24,8 +24,9 @@ using namespace qxlower::detail;
 
 namespace {
 
-const TranscodePath Paths[] = {
-    TranscodePath::Blocks, TranscodePath::NarrowBlocks, TranscodePath::Scalar};
+const TranscodePath Paths[] = {TranscodePath::Blocks, TranscodePath::MidBlocks,
+                               TranscodePath::NarrowBlocks,
+                               TranscodePath::Scalar};
 
 /// One character of each UTF-8 width, a few of each (ends of ranges among
 /// them); the last ones are pairs, whose high units end in each two bits.
@@ -159,6 +160,25 @@ TEST(Utf16TextTest, FourByteCharacterAtEveryPlace) {
                                         << Length << ", filler " << Filler);
         checkValid(Units);
       }
+    }
+  }
+}
+
+TEST(Utf16TextTest, PairsTakeTheHighUnitsLowestBits) {
+  // A pair's third byte holds the high unit's two lowest bits: pairs whose
+  // low unit ends in other bits, twice at every place of a text whose
+  // widths change at every character (across the blocks' ends).
+  const char32_t Pairs[] = {U'\x1F914', U'\x2A6D6', U'\x1F3FB', U'\xE01EF'};
+  for (char32_t Pair : Pairs) {
+    for (unsigned Place = 0; Place != 100; ++Place) {
+      std::u16string Units;
+      for (unsigned I = 0; I != 100; ++I)
+        appendUnits(Units, I == Place || I == Place + 37
+                               ? Pair
+                               : Characters[I % ThreeByte]);
+      SCOPED_TRACE(testing::Message() << std::hex << unsigned(Pair) << std::dec
+                                      << " at " << Place);
+      checkValid(Units);
     }
   }
 }
