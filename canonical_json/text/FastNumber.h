@@ -12,8 +12,10 @@
 ///     the scan found and goes to convertFastNumber with the layout the
 ///     scan's counts tell; any other goes to readFastNumber.
 ///   - convertFastNumber: the binary64 value of an integer and its power of
-///     ten (fast_float's conversion), and whether the value's shortest
-///     digits (Dragonbox) are the text's own; where they are not, they are
+///     ten (one exact division where both fit a double, else fast_float's
+///     conversion), and whether the value's shortest digits are the text's
+///     own: told from the value's bounds in integer arithmetic for most
+///     texts, else from Dragonbox's digits; where they are not, those are
 ///     what the value is written from.
 ///   - readFastNumber: the same for a number's text of any shape: its
 ///     significant digits become one integer, eight at a time, and go to
@@ -168,6 +170,25 @@ inline const char *skipNumberDigits(const char *At, const char *End) {
   }
 }
 
+/// The first byte at or after \p At, up to \p End, that is not a decimal
+/// digit, eight bytes a step; \p Value gets the digits before it written
+/// after its own, from the same words. Beyond 19 digits in all it wraps:
+/// a caller uses it only for fewer.
+inline const char *scanNumberDigits(const char *At, const char *End,
+                                    uint64_t &Value) {
+  while (true) {
+    uint64_t Word = loadNumberWord(At, End);
+    uint64_t Stop = firstNonDigit(Word);
+    if (LLVM_LIKELY(Stop != 0)) {
+      unsigned Count = lowestByte(Stop);
+      Value = Value * PowersOfTen[Count] + leadingDigits(Word, Count);
+      return At + Count;
+    }
+    Value = Value * 100000000 + eightDigits(Word);
+    At += 8;
+  }
+}
+
 /// \p Value with the digits [\p Begin, \p End) of a text that ends at
 /// \p TextEnd written after its own, eight at a time.
 inline uint64_t appendDigits(uint64_t Value, const char *Begin, const char *End,
@@ -200,7 +221,10 @@ readNumberToken(const char *Start, const char *End, NumberDecimal &Decimal) {
   constexpr FastNumberToken Undecided{FastNumber::Undecided, false, nullptr};
   bool Negative = *Start == '-';
   const char *Digits = Start + Negative;
-  const char *At = skipNumberDigits(Digits, End);
+  // The digits' value, integer and fraction digits alike, is built as
+  // they are scanned; it is exact when they are 19 at most.
+  uint64_t Value = 0;
+  const char *At = scanNumberDigits(Digits, End, Value);
   ptrdiff_t IntegerCount = At - Digits;
   // No digit (perhaps "-" at the end of the text, where Digits is the
   // end), or a leading zero: the plain path's faults.
@@ -213,7 +237,7 @@ readNumberToken(const char *Start, const char *End, NumberDecimal &Decimal) {
   const char *Fraction = At;
   if (At != End && *At == '.') {
     Fraction = ++At;
-    At = skipNumberDigits(At, End);
+    At = scanNumberDigits(At, End, Value);
     if (At == Fraction)
       return Undecided;
   }
@@ -264,9 +288,6 @@ readNumberToken(const char *Start, const char *End, NumberDecimal &Decimal) {
     // five zeros after "0.".
     ptrdiff_t Places = IntegerCount - IntegerZero + FractionCount;
     if (Places <= 19) {
-      uint64_t Value =
-          IntegerZero ? 0 : appendDigits(0, Digits, IntegerEnd, End);
-      Value = appendDigits(Value, Fraction, FractionEnd, End);
       if (Value == 0)
         return Undecided;
       // An integer below 2^53 is its own shortest decimal: its neighbours
