@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstddef>
+#include <cstdint>
 
 using namespace qxlower;
 using namespace qxlower::detail;
@@ -28,59 +29,72 @@ static bool sameValue(uint64_t Digits, int32_t Exponent,
          Digits == Shortest.digits * PowersOfTen[Shift];
 }
 
-/// The binary64 bits of \p Digits × 10^\p Exponent, rounded to nearest
-/// and then even, where they are found in one correctly rounded division:
-/// both operands exact (Digits up to 2^53, 10^0 to 10^22), and double
-/// arithmetic of double precision. Zero where not.
-static uint64_t exactQuotientBits(uint64_t Digits, int32_t Exponent) {
+/// The binary64 bits of Digits / 10^\p Places, from \p Digits (below
+/// 2^63) and Places (from 0 to 22), in one division of doubles: correctly
+/// rounded (to nearest, then even) where Digits is up to 2^53, as both
+/// operands are exact, and within an ulp or two of it otherwise. Zero where
+/// out of those bounds or where double arithmetic may round twice.
+static uint64_t quotientBits(uint64_t Digits, int32_t Places) {
 #if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
   static constexpr double ExactPowersOfTen[] = {
       1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  constexpr uint64_t LargestExactInteger = uint64_t(1) << 53;
-  if (Digits > LargestExactInteger || Exponent > 0 || Exponent < -22)
+  if (Digits > uint64_t(INT64_MAX) || Places < 0 || Places > 22)
     return 0;
-  return llvm::bit_cast<uint64_t>(double(Digits) / ExactPowersOfTen[-Exponent]);
+  return llvm::bit_cast<uint64_t>(double(int64_t(Digits)) /
+                                  ExactPowersOfTen[Places]);
 #else
   (void)Digits;
-  (void)Exponent;
+  (void)Places;
   return 0;
 #endif
 }
 
-/// Whether \p Digits × 10^-\p Places, which rounds to the normal binary64
-/// of bits \p Bits, has the value's shortest digits, nearest to it: no other
-/// decimal of as many digits is as near to it, and none of fewer digits (a
-/// multiple of ten units of the last digit) lies within half a gap between
-/// binary64 values of it. False where a decimal falls on a bound, or where
-/// the units leave the range told here; the caller then asks Dragonbox.
+/// Whether \p Digits × 10^-\p Places rounds to the normal binary64 of bits
+/// \p Bits, which is within a few ulps of it, and has that value's
+/// shortest digits, nearest to it: no other decimal of as many digits is as
+/// near to it, and none of fewer digits (a multiple of ten units of the
+/// last digit) lies within half a gap between binary64 values of it. False
+/// where a decimal falls on a bound, or where the units leave the range
+/// told here; the caller then converts it in full and asks Dragonbox.
 static bool areShortestDigits(uint64_t Digits, int32_t Places, uint64_t Bits) {
+  if (Places < 1 || Places > 19)
+    return false;
   constexpr uint64_t Hidden = uint64_t(1) << 52;
-  uint64_t Biased = Bits >> 52;
-  uint64_t Fraction = Bits & (Hidden - 1);
-  // The first value of a binade has a gap below it half the one above.
-  if (Places < 1 || Places > 19 || Biased == 0 || Fraction == 0)
-    return false;
-  // The value is Significand × 2^Power. Scaled by 10^Places × 2^(1 - Power
-  // - Places), it is 2 × Significand × 5^Places, half its gap 5^Places, and
-  // a unit of the last digit 2^Shift.
-  uint64_t Significand = Fraction | Hidden;
-  int32_t Power = int32_t(Biased) - 1075;
-  int32_t Shift = 1 - Power - Places;
-  if (Shift < 1 || Shift > 63)
-    return false;
   uint64_t Five = PowersOfTen[Places] >> Places;
-  // The value less the digits' value: the digits round to the value, so it
-  // is within half a gap, far inside 64 bits, and the low 64 bits of both
-  // products give it.
-  int64_t Off = int64_t(Significand * (Five * 2) - (Digits << Shift));
+  int32_t Shift;
+  int64_t Off;
+  uint64_t Distance;
+  for (unsigned Guesses = 1;; ++Guesses) {
+    uint64_t Biased = Bits >> 52;
+    uint64_t Fraction = Bits & (Hidden - 1);
+    // The first value of a binade has a gap below it half the one above.
+    if (Biased == 0 || Fraction == 0)
+      return false;
+    // The value is Significand × 2^Power. Scaled by 10^Places × 2^(1 -
+    // Power - Places), it is 2 × Significand × 5^Places, half its gap
+    // 5^Places, and a unit of the last digit 2^Shift.
+    uint64_t Significand = Fraction | Hidden;
+    int32_t Power = int32_t(Biased) - 1075;
+    Shift = 1 - Power - Places;
+    if (Shift < 1 || Shift > 63)
+      return false;
+    // The value less the digits' value: within a few gaps, far inside 64
+    // bits, so the low 64 bits of both products give it. The digits round
+    // to the value where they lie within half a gap of it; else the guess
+    // is a gap or two off, and its neighbour toward them is the next one.
+    Off = int64_t(Significand * (Five * 2) - (Digits << Shift));
+    Distance = Off < 0 ? uint64_t(-Off) : uint64_t(Off);
+    if (Distance < Five)
+      break;
+    if (Guesses == 3)
+      return false;
+    Bits = Off > 0 ? Bits - 1 : Bits + 1;
+  }
   // From 2^47 units on, half a gap (below 2^45) is less than half a unit.
   constexpr int32_t WideUnit = 47;
-  if (Shift < WideUnit) {
-    uint64_t Distance = Off < 0 ? uint64_t(-Off) : uint64_t(Off);
-    if (Distance >= uint64_t(1) << (Shift - 1))
-      return false;
-  }
+  if (Shift < WideUnit && Distance >= uint64_t(1) << (Shift - 1))
+    return false;
   // The multiples of ten units about the digits, Last units below them and
   // 10 - Last above, lie beyond the half gaps about the value.
   uint64_t Last = Digits % 10;
@@ -108,12 +122,20 @@ compareShortest(uint64_t Digits, int32_t Exponent, bool Negative, bool LaidOut,
 FastNumber qxlower::detail::convertFastNumber(uint64_t Digits, int32_t Exponent,
                                               bool Negative, bool LaidOut,
                                               NumberDecimal &Decimal) {
-  // Digits × 10^Exponent to the nearest binary64: in one division where
-  // that is exact, else in integer arithmetic; a value that rounds to zero,
-  // to a subnormal or to infinity, or that needs more precision than the
+  // Most texts hold the shortest digits of their value already, which is
+  // told from a near guess at the value, without finding them: the text is
+  // canonical when it is laid out as the canonical text is and holds the
+  // same decimal, as a value has one such text.
+  uint64_t Guess = quotientBits(Digits, -Exponent);
+  if (LaidOut && Guess != 0 && areShortestDigits(Digits, -Exponent, Guess))
+    return FastNumber::Canonical;
+  // Digits × 10^Exponent to the nearest binary64: the guess where it is
+  // exact, else in integer arithmetic; a value that rounds to zero, to a
+  // subnormal or to infinity, or that needs more precision than the
   // product gives, goes the plain way.
-  uint64_t Bits = exactQuotientBits(Digits, Exponent);
-  if (Bits == 0) {
+  constexpr uint64_t LargestExactInteger = uint64_t(1) << 53;
+  uint64_t Bits = Guess;
+  if (Bits == 0 || Digits > LargestExactInteger) {
     using Binary64 = fast_float::binary_format<double>;
     fast_float::adjusted_mantissa Rounded =
         fast_float::compute_float<Binary64>(Exponent, Digits);
@@ -122,11 +144,6 @@ FastNumber qxlower::detail::convertFastNumber(uint64_t Digits, int32_t Exponent,
     Bits = Rounded.mantissa | uint64_t(Rounded.power2)
                                   << Binary64::mantissa_explicit_bits();
   }
-  // The text is canonical when it is laid out as the canonical text is and
-  // holds the same decimal: a value has one such text. Most texts hold the
-  // shortest digits already, which is told without finding them.
-  if (LaidOut && areShortestDigits(Digits, -Exponent, Bits))
-    return FastNumber::Canonical;
   return compareShortest(Digits, Exponent, Negative, LaidOut, Bits, Decimal);
 }
 
