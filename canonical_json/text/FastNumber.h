@@ -171,25 +171,6 @@ inline const char *skipNumberDigits(const char *At, const char *End) {
   }
 }
 
-/// The first byte at or after \p At, up to \p End, that is not a decimal
-/// digit, eight bytes a step; \p Value gets the digits before it written
-/// after its own, from the same words. Beyond 19 digits in all it wraps:
-/// a caller uses it only for fewer.
-inline const char *scanNumberDigits(const char *At, const char *End,
-                                    uint64_t &Value) {
-  while (true) {
-    uint64_t Word = loadNumberWord(At, End);
-    uint64_t Stop = firstNonDigit(Word);
-    if (LLVM_LIKELY(Stop != 0)) {
-      unsigned Count = lowestByte(Stop);
-      Value = Value * PowersOfTen[Count] + leadingDigits(Word, Count);
-      return At + Count;
-    }
-    Value = Value * 100000000 + eightDigits(Word);
-    At += 8;
-  }
-}
-
 /// \p Value with the digits [\p Begin, \p End) of a text that ends at
 /// \p TextEnd written after its own, eight at a time.
 inline uint64_t appendDigits(uint64_t Value, const char *Begin, const char *End,
@@ -222,10 +203,7 @@ readNumberToken(const char *Start, const char *End, NumberDecimal &Decimal) {
   constexpr FastNumberToken Undecided{FastNumber::Undecided, false, nullptr};
   bool Negative = *Start == '-';
   const char *Digits = Start + Negative;
-  // The digits' value, integer and fraction digits alike, is built as
-  // they are scanned; it is exact when they are 19 at most.
-  uint64_t Value = 0;
-  const char *At = scanNumberDigits(Digits, End, Value);
+  const char *At = skipNumberDigits(Digits, End);
   ptrdiff_t IntegerCount = At - Digits;
   // No digit (perhaps "-" at the end of the text, where Digits is the
   // end), or a leading zero: the plain path's faults.
@@ -238,7 +216,7 @@ readNumberToken(const char *Start, const char *End, NumberDecimal &Decimal) {
   const char *Fraction = At;
   if (At != End && *At == '.') {
     Fraction = ++At;
-    At = scanNumberDigits(At, End, Value);
+    At = skipNumberDigits(At, End);
     if (At == Fraction)
       return Undecided;
   }
@@ -289,6 +267,9 @@ readNumberToken(const char *Start, const char *End, NumberDecimal &Decimal) {
     // five zeros after "0.".
     ptrdiff_t Places = IntegerCount - IntegerZero + FractionCount;
     if (Places <= 19) {
+      uint64_t Value =
+          IntegerZero ? 0 : appendDigits(0, Digits, IntegerEnd, End);
+      Value = appendDigits(Value, Fraction, FractionEnd, End);
       if (Value == 0)
         return Undecided;
       // An integer below 2^53 is its own shortest decimal: its neighbours
