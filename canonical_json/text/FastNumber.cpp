@@ -87,7 +87,7 @@ static bool areShortestDigits(uint64_t Digits, int32_t Places, uint64_t Bits) {
     Distance = Off < 0 ? uint64_t(-Off) : uint64_t(Off);
     if (Distance < Five)
       break;
-    if (Guesses == 3)
+    if (Guesses == 2)
       return false;
     Bits = Off > 0 ? Bits - 1 : Bits + 1;
   }
@@ -107,11 +107,25 @@ static bool areShortestDigits(uint64_t Digits, int32_t Places, uint64_t Bits) {
 }
 
 /// convertFastNumber's end where the digits are not known to be the
-/// shortest: the value of bits \p Bits has its shortest digits found, apart
-/// from the common path, which keeps few registers.
+/// shortest, apart from its common path, which then keeps few registers:
+/// \p Digits × 10^\p Exponent to the nearest binary64, which is \p Guess
+/// where that is exact, else found in integer arithmetic, and its shortest
+/// digits. A value that rounds to zero, to a subnormal or to infinity, or
+/// that needs more precision than the product gives, goes the plain way.
 LLVM_ATTRIBUTE_NOINLINE static FastNumber
-compareShortest(uint64_t Digits, int32_t Exponent, bool Negative, bool LaidOut,
-                uint64_t Bits, NumberDecimal &Decimal) {
+convertInFull(uint64_t Digits, int32_t Exponent, bool Negative, bool LaidOut,
+              uint64_t Guess, NumberDecimal &Decimal) {
+  constexpr uint64_t LargestExactInteger = uint64_t(1) << 53;
+  uint64_t Bits = Guess;
+  if (Bits == 0 || Digits > LargestExactInteger) {
+    using Binary64 = fast_float::binary_format<double>;
+    fast_float::adjusted_mantissa Rounded =
+        fast_float::compute_float<Binary64>(Exponent, Digits);
+    if (Rounded.power2 <= 0 || Rounded.power2 == Binary64::infinite_power())
+      return FastNumber::Undecided;
+    Bits = Rounded.mantissa | uint64_t(Rounded.power2)
+                                  << Binary64::mantissa_explicit_bits();
+  }
   ShortestDigits Shortest = shortestDigits(llvm::bit_cast<double>(Bits));
   if (LaidOut && sameValue(Digits, Exponent, Shortest))
     return FastNumber::Canonical;
@@ -129,22 +143,7 @@ FastNumber qxlower::detail::convertFastNumber(uint64_t Digits, int32_t Exponent,
   uint64_t Guess = quotientBits(Digits, -Exponent);
   if (LaidOut && Guess != 0 && areShortestDigits(Digits, -Exponent, Guess))
     return FastNumber::Canonical;
-  // Digits × 10^Exponent to the nearest binary64: the guess where it is
-  // exact, else in integer arithmetic; a value that rounds to zero, to a
-  // subnormal or to infinity, or that needs more precision than the
-  // product gives, goes the plain way.
-  constexpr uint64_t LargestExactInteger = uint64_t(1) << 53;
-  uint64_t Bits = Guess;
-  if (Bits == 0 || Digits > LargestExactInteger) {
-    using Binary64 = fast_float::binary_format<double>;
-    fast_float::adjusted_mantissa Rounded =
-        fast_float::compute_float<Binary64>(Exponent, Digits);
-    if (Rounded.power2 <= 0 || Rounded.power2 == Binary64::infinite_power())
-      return FastNumber::Undecided;
-    Bits = Rounded.mantissa | uint64_t(Rounded.power2)
-                                  << Binary64::mantissa_explicit_bits();
-  }
-  return compareShortest(Digits, Exponent, Negative, LaidOut, Bits, Decimal);
+  return convertInFull(Digits, Exponent, Negative, LaidOut, Guess, Decimal);
 }
 
 FastNumber qxlower::detail::readFastNumber(const NumberText &Text,
