@@ -82,7 +82,7 @@ static bool areShortestDigits(uint64_t Digits, int32_t Places, uint64_t Bits) {
     // The value less the digits' value: within a few gaps, far inside 64
     // bits, so the low 64 bits of both products give it. The digits round
     // to the value where they lie within half a gap of it; else the guess
-    // is a gap or two off, and its neighbour toward them is the next one.
+    // is a gap off, nearly always, and its neighbour toward them is tried.
     Off = int64_t(Significand * (Five * 2) - (Digits << Shift));
     Distance = Off < 0 ? uint64_t(-Off) : uint64_t(Off);
     if (Distance < Five)
