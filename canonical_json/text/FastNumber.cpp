@@ -58,38 +58,35 @@ static uint64_t quotientBits(uint64_t Digits, int32_t Places) {
 /// where a decimal falls on a bound, or where the units leave the range
 /// told here; the caller then converts it in full and asks Dragonbox.
 static bool areShortestDigits(uint64_t Digits, int32_t Places, uint64_t Bits) {
-  if (Places < 1 || Places > 19)
-    return false;
   constexpr uint64_t Hidden = uint64_t(1) << 52;
+  uint64_t Biased = Bits >> 52;
+  uint64_t Fraction = Bits & (Hidden - 1);
+  // The first value of a binade has a gap below it half the one above.
+  if (Places < 1 || Places > 19 || Biased == 0 || Fraction == 0)
+    return false;
+  // The value is Significand × 2^Power. Scaled by 10^Places × 2^(1 - Power
+  // - Places), it is 2 × Significand × 5^Places, half its gap 5^Places, and
+  // a unit of the last digit 2^Shift.
+  uint64_t Significand = Fraction | Hidden;
+  int32_t Power = int32_t(Biased) - 1075;
+  int32_t Shift = 1 - Power - Places;
+  if (Shift < 1 || Shift > 63)
+    return false;
   uint64_t Five = PowersOfTen[Places] >> Places;
-  int32_t Shift;
-  int64_t Off;
-  uint64_t Distance;
-  for (unsigned Guesses = 1;; ++Guesses) {
-    uint64_t Biased = Bits >> 52;
-    uint64_t Fraction = Bits & (Hidden - 1);
-    // The first value of a binade has a gap below it half the one above.
-    if (Biased == 0 || Fraction == 0)
+  // The value less the digits' value: within a few gaps, far inside 64
+  // bits, so the low 64 bits of both products give it. The digits round to
+  // the value where they lie within half a gap of it; else the guess is a
+  // gap off, nearly always, and its neighbour toward them in the same
+  // binade (not its first value) is tried: a gap, 2 × 5^Places, nearer.
+  int64_t Off = int64_t(Significand * (Five * 2) - (Digits << Shift));
+  uint64_t Distance = Off < 0 ? uint64_t(-Off) : uint64_t(Off);
+  if (Distance >= Five) {
+    if (Off > 0 ? Significand <= Hidden + 1 : Significand + 1 == 2 * Hidden)
       return false;
-    // The value is Significand × 2^Power. Scaled by 10^Places × 2^(1 -
-    // Power - Places), it is 2 × Significand × 5^Places, half its gap
-    // 5^Places, and a unit of the last digit 2^Shift.
-    uint64_t Significand = Fraction | Hidden;
-    int32_t Power = int32_t(Biased) - 1075;
-    Shift = 1 - Power - Places;
-    if (Shift < 1 || Shift > 63)
-      return false;
-    // The value less the digits' value: within a few gaps, far inside 64
-    // bits, so the low 64 bits of both products give it. The digits round
-    // to the value where they lie within half a gap of it; else the guess
-    // is a gap off, nearly always, and its neighbour toward them is tried.
-    Off = int64_t(Significand * (Five * 2) - (Digits << Shift));
+    Off += Off > 0 ? -int64_t(Five * 2) : int64_t(Five * 2);
     Distance = Off < 0 ? uint64_t(-Off) : uint64_t(Off);
-    if (Distance < Five)
-      break;
-    if (Guesses == 2)
+    if (Distance >= Five)
       return false;
-    Bits = Off > 0 ? Bits - 1 : Bits + 1;
   }
   // From 2^47 units on, half a gap (below 2^45) is less than half a unit.
   constexpr int32_t WideUnit = 47;
