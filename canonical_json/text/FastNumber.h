@@ -11,10 +11,13 @@
 ///     19 digits after a leading "0", has its integer made from the digits
 ///     the scan found and goes to convertFastNumber with the layout the
 ///     scan's counts tell; any other goes to readFastNumber.
-///   - convertFastNumber: the binary64 value of an integer and its power of
-///     ten (fast_float's conversion), and whether the value's shortest
-///     digits (Dragonbox) are the text's own; where they are not, they are
-///     what the value is written from.
+///   - convertFastNumber: whether the binary64 value of an integer and its
+///     power of ten has the text's digits as its shortest: for most texts
+///     told from one division's guess at the value, checked and bounded in
+///     64-bit integer arithmetic; else the value comes from fast_float's
+///     conversion (or the division, where exact) and its shortest digits
+///     from Dragonbox, and where they are not the text's, they are what the
+///     value is written from.
 ///   - readFastNumber: the same for a number's text of any shape: its
 ///     significant digits become one integer, eight at a time, and go to
 ///     convertFastNumber.
