@@ -60,7 +60,7 @@ fuzz_PACKAGES := clang libclang-rt-dev
 fuzz_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CLANG) \
   -DQX_SANITIZERS=address,undefined -DQX_FUZZERS=ON $(LLVM_FLAGS)
 fuzz_TARGETS := --target StringFuzzer DocumentFuzzer ReaderFuzzer \
-  JsonLinesFuzzer
+  JsonLinesFuzzer Utf16Fuzzer
 
 # The benchmarks, a release build without tests.
 bench_DIR ?= build-bench

@@ -5,7 +5,7 @@
 set -eu
 build=$1 seconds=$2
 for pair in StringFuzzer:strings DocumentFuzzer:documents ReaderFuzzer:texts \
-    JsonLinesFuzzer:lines; do
+    JsonLinesFuzzer:lines Utf16Fuzzer:utf16; do
   fuzzer=${pair%%:*} corpus=${pair#*:}
   work="$build/fuzz-corpus/$corpus"
   mkdir -p "$work"
