@@ -1,7 +1,7 @@
 //===- tests/support/FuzzCheck.h - What the fuzzers share -------*- C++ -*-===//
 //
 /// \file
-/// What the three fuzzers share: the check that stops a run at the first
+/// What the fuzzers share: the check that stops a run at the first
 /// property that does not hold, the small limits they run under, and
 /// whether a message is one of a list of the library's faults (the lists of
 /// canonical_json/core/Faults.h).
